@@ -1,0 +1,54 @@
+// Control of the simulated desktop: load a scene, inject failures, read back
+// what the tool did. Used by the tests, the benchmarks and drovane-sim.
+//
+// The scene and record formats are described in docs/simulator.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drovane::sim {
+
+// Replaces the desktop with the scene given as JSON text; the empty desktop
+// when `sceneJson` is empty. Returns false (and leaves the empty desktop)
+// when the scene is malformed, with a reason in *why. Clears the record and
+// every counter and injected failure.
+bool load(std::string_view sceneJson, std::string* why = nullptr);
+// The empty desktop: no applications, no windows, pointer at (0, 0),
+// trusted false.
+void reset();
+
+// What the tool did, one JSON object per entry, in order.
+const std::vector<std::string>& record();
+void clearRecord();
+// When set, every record entry is also appended, as one line, to this file
+// (drovane-sim). Empty turns it off.
+void setRecordFile(const std::string& path);
+
+// Reference accounting: obtained minus released over the whole run.
+int64_t liveReferences();
+// Releases of a reference that was already gone (always a bug).
+int64_t badReleases();
+
+// Platform round trips (readBatch calls, writes, actions, hit-tests,
+// action-name reads count one each) and single attribute reads.
+int64_t queries();
+int64_t reads();
+void clearCounters();
+
+// Failure injection. Fallible calls are numbered from 0 in the order they
+// happen after the call below: every attribute read of a batch, every
+// attribute write, action, element-at-position and window-list request.
+// The call numbered `n` fails (error -25204, or no list for the window
+// list). A negative n turns injection off. fallibleCalls() tells how many
+// have happened, so a sweep knows when it has covered an operation.
+void failCall(int64_t n);
+int64_t fallibleCalls();
+// Event creations are numbered the same way; the one numbered `n` returns
+// no event.
+void failEventCreation(int64_t n);
+int64_t eventCreations();
+
+}  // namespace drovane::sim
