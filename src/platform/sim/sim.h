@@ -13,27 +13,40 @@ namespace drovane::sim {
 
 // Replaces the desktop with the scene given as JSON text; the empty desktop
 // when `sceneJson` is empty. Returns false (and leaves the empty desktop)
-// when the scene is malformed, with a reason in *why. Clears the record and
-// every counter and injected failure.
+// when the scene is malformed, with a reason in *why. Clears the record,
+// every counter but the reference balance, and every injected failure, and
+// turns on keeping the record.
 bool load(std::string_view sceneJson, std::string* why = nullptr);
 // The empty desktop: no applications, no windows, pointer at (0, 0),
-// trusted false.
+// trusted false. Clears the record, counters and injected failures like
+// load(), but leaves keeping the record as it was.
 void reset();
 
 // What the tool did, one JSON object per entry, in order.
 const std::vector<std::string>& record();
 void clearRecord();
+// Whether record() keeps entries. load() turns it on; the plain tool never
+// loads a scene and so keeps nothing however long it runs. Turning it off
+// clears the record.
+void keepRecord(bool keep);
 // When set, every record entry is also appended, as one line, to this file
-// (drovane-sim). Empty turns it off.
-void setRecordFile(const std::string& path);
+// (drovane-sim), opened for appending. Empty turns it off. False when the
+// file cannot be opened (nothing is then written).
+bool setRecordFile(const std::string& path);
+// Adds an entry of the caller's own (one JSON object) to the record.
+void appendRecord(std::string entry);
 
-// Reference accounting: obtained minus released over the whole run.
+// Reference accounting: obtained minus released over the whole run (not
+// cleared by load(), since references may outlive a scene). Items borrowed
+// from lists and dictionaries are not counted.
 int64_t liveReferences();
-// Releases of a reference that was already gone (always a bug).
+// Releases of a reference that was already gone, or of one never obtained
+// (a borrowed item): always a bug.
 int64_t badReleases();
 
-// Platform round trips (readBatch calls, writes, actions, hit-tests,
-// action-name reads count one each) and single attribute reads.
+// Platform round trips (each non-empty readBatch call, write, action,
+// element-at-position and window-list request counts one) and single
+// attribute reads (every entry of a batch, action names included).
 int64_t queries();
 int64_t reads();
 void clearCounters();

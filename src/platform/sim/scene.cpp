@@ -1,0 +1,354 @@
+// Loading a scene: the JSON description of a desktop (docs/simulator.md)
+// turned into the sim's objects. Ordered JSON keeps the order of actions and
+// dictionary keys as written. A scene is checked strictly, so a typing error
+// in a test's scene fails loudly instead of testing something else.
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sim/desktop.h"
+#include "platform/sim/sim.h"
+
+namespace drovane::sim {
+
+using namespace detail;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct SceneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw SceneError(where + ": " + what);
+}
+
+void onlyKeys(const Json& object, const std::string& where,
+              std::initializer_list<std::string_view> allowed) {
+    if (!object.is_object()) fail(where, "expected an object");
+    for (const auto& item : object.items()) {
+        bool known = false;
+        for (std::string_view name : allowed) known = known || item.key() == name;
+        if (!known) fail(where, "unknown key \"" + item.key() + "\"");
+    }
+}
+
+double numberAt(const Json& value, const std::string& where) {
+    if (!value.is_number()) fail(where, "expected a number");
+    return value.get<double>();
+}
+
+int32_t int32At(const Json& value, const std::string& where) {
+    double number = value.is_number() ? value.get<double>() : 0.5;
+    if (!value.is_number() || std::trunc(number) != number || number < -2147483648.0 ||
+        number > 2147483647.0)
+        fail(where, "expected a whole number within 32 bits");
+    return static_cast<int32_t>(number);
+}
+
+bool booleanAt(const Json& value, const std::string& where) {
+    if (!value.is_boolean()) fail(where, "expected true or false");
+    return value.get<bool>();
+}
+
+struct Loader {
+    Scene& scene;
+    uint64_t generation;
+    std::unordered_map<std::string, int32_t> ids;
+
+    int32_t elementId(const Json& value, const std::string& where) {
+        if (!value.is_string()) fail(where, "expected an element id");
+        auto found = ids.find(value.get<std::string>());
+        if (found == ids.end()) fail(where, "no element \"" + value.get<std::string>() + "\"");
+        return found->second;
+    }
+
+    void pair(const Json& value, const std::string& where, double* first, double* second) {
+        if (!value.is_array() || value.size() != 2) fail(where, "expected [a, b]");
+        *first = numberAt(value[0], where);
+        *second = numberAt(value[1], where);
+    }
+
+    // A typed value; null stands for "no value" at the top of an attribute
+    // and for a null object inside a container (which cannot hold nothing).
+    Object* value(const Json& json, const std::string& where, bool top) {
+        switch (json.type()) {
+            case Json::value_t::null: {
+                if (top) return nullptr;
+                return newObject(Object::Tag::value, Kind::other);
+            }
+            case Json::value_t::string: {
+                Object* object = newObject(Object::Tag::value, Kind::string);
+                object->text = json.get<std::string>();
+                return object;
+            }
+            case Json::value_t::boolean: {
+                Object* object = newObject(Object::Tag::value, Kind::boolean);
+                object->flag = json.get<bool>();
+                return object;
+            }
+            case Json::value_t::number_integer:
+            case Json::value_t::number_unsigned:
+            case Json::value_t::number_float: {
+                Object* object = newObject(Object::Tag::value, Kind::number);
+                object->a = json.get<double>();
+                return object;
+            }
+            case Json::value_t::array: {
+                auto items = std::make_shared<Items>();
+                for (size_t i = 0; i < json.size(); ++i) {
+                    Object* item = value(json[i], where + "[" + std::to_string(i) + "]", false);
+                    items->values.push_back(item);
+                    hold(item);
+                }
+                Object* object = newObject(Object::Tag::value, Kind::list);
+                object->items = std::move(items);
+                return object;
+            }
+            case Json::value_t::object:
+                return boxed(json, where);
+            default:
+                fail(where, "not a typed value");
+        }
+    }
+
+    Object* boxed(const Json& json, const std::string& where) {
+        if (json.size() != 1)
+            fail(where, "a typed object has one key: element, point, size, boxed, dict or other");
+        const std::string& key = json.begin().key();
+        const Json& inner = json.begin().value();
+        std::string at = where + "." + key;
+        if (key == "element") {
+            int32_t index = elementId(inner, at);
+            Object* object = newObject(Object::Tag::element, Kind::element);
+            object->element = index;
+            object->generation = generation;
+            return object;
+        }
+        if (key == "point" || key == "size") {
+            double first = 0, second = 0;
+            pair(inner, at, &first, &second);
+            Object* object =
+                newObject(Object::Tag::value, key == "point" ? Kind::boxedPoint : Kind::boxedSize);
+            object->a = first;
+            object->b = second;
+            return object;
+        }
+        if (key == "boxed") return newObject(Object::Tag::value, Kind::boxedOther);
+        if (key == "other") return newObject(Object::Tag::value, Kind::other);
+        if (key == "dict") return dictionary(inner, at);
+        fail(where, "unknown typed object \"" + key + "\"");
+    }
+
+    Object* dictionary(const Json& json, const std::string& where) {
+        if (!json.is_object()) fail(where, "expected an object");
+        auto items = std::make_shared<Items>();
+        for (const auto& item : json.items()) {
+            Object* entry = value(item.value(), where + "." + item.key(), false);
+            items->keys.push_back(item.key());
+            items->values.push_back(entry);
+            hold(entry);
+        }
+        Object* object = newObject(Object::Tag::value, Kind::dictionary);
+        object->items = std::move(items);
+        return object;
+    }
+
+    // A window entry may be written as a plain object, read as a dictionary.
+    static bool isPlainObject(const Json& json) {
+        if (!json.is_object()) return false;
+        if (json.size() != 1) return true;
+        const std::string& key = json.begin().key();
+        return key != "element" && key != "point" && key != "size" && key != "boxed" &&
+               key != "dict" && key != "other";
+    }
+
+    std::vector<std::pair<std::string, Error>> codes(const Json& json, const std::string& where) {
+        if (!json.is_object()) fail(where, "expected an object of error codes");
+        std::vector<std::pair<std::string, Error>> out;
+        for (const auto& item : json.items())
+            out.emplace_back(item.key(), int32At(item.value(), where + "." + item.key()));
+        return out;
+    }
+
+    void element(const std::string& id, const Json& json, Element& out) {
+        std::string where = "elements." + id;
+        onlyKeys(json, where,
+                 {"attributes", "errors", "actions", "actionNames", "actionNamesError",
+                  "writable", "error"});
+        out.id = id;
+        if (json.contains("attributes")) {
+            const Json& attributes = json["attributes"];
+            if (!attributes.is_object()) fail(where + ".attributes", "expected an object");
+            for (const auto& item : attributes.items())
+                out.attributes.emplace_back(
+                    item.key(),
+                    Held(value(item.value(), where + ".attributes." + item.key(), true)));
+        }
+        if (json.contains("errors")) {
+            for (auto& [name, code] : codes(json["errors"], where + ".errors"))
+                if (code != 0) out.errors.emplace_back(name, code);
+        }
+        if (json.contains("actions")) out.actions = codes(json["actions"], where + ".actions");
+        if (json.contains("writable")) out.writable = codes(json["writable"], where + ".writable");
+        if (json.contains("actionNames")) {
+            out.actionNames = Held(value(json["actionNames"], where + ".actionNames", true));
+        } else {
+            auto items = std::make_shared<Items>();
+            for (const auto& action : out.actions) {
+                Object* name = newObject(Object::Tag::value, Kind::string);
+                name->text = action.first;
+                items->values.push_back(name);
+                hold(name);
+            }
+            Object* list = newObject(Object::Tag::value, Kind::list);
+            list->items = std::move(items);
+            out.actionNames = Held(list);
+        }
+        if (json.contains("actionNamesError")) {
+            out.actionNamesError = int32At(json["actionNamesError"], where + ".actionNamesError");
+            out.actionNamesFails = out.actionNamesError != 0;
+        }
+        if (json.contains("error")) {
+            out.error = int32At(json["error"], where + ".error");
+            out.fails = out.error != 0;
+        }
+    }
+
+    void app(const Json& json, const std::string& where) {
+        onlyKeys(json, where, {"pid", "element", "running", "hitTest", "hitTestError"});
+        if (!json.contains("pid")) fail(where, "an application needs a pid");
+        App out;
+        out.pid = int32At(json["pid"], where + ".pid");
+        if (json.contains("element")) out.element = elementId(json["element"], where + ".element");
+        if (json.contains("running")) out.running = booleanAt(json["running"], where + ".running");
+        if (json.contains("hitTest")) {
+            const Json& entries = json["hitTest"];
+            if (!entries.is_array()) fail(where + ".hitTest", "expected a list");
+            for (size_t i = 0; i < entries.size(); ++i) {
+                std::string at = where + ".hitTest[" + std::to_string(i) + "]";
+                const Json& entry = entries[i];
+                onlyKeys(entry, at, {"rect", "element"});
+                if (!entry.contains("rect") || !entry.contains("element"))
+                    fail(at, "a hit-test entry needs rect and element");
+                const Json& rect = entry["rect"];
+                if (!rect.is_array() || rect.size() != 4)
+                    fail(at + ".rect", "expected [x, y, width, height]");
+                HitEntry hit;
+                hit.rect = {numberAt(rect[0], at + ".rect"), numberAt(rect[1], at + ".rect"),
+                            numberAt(rect[2], at + ".rect"), numberAt(rect[3], at + ".rect")};
+                hit.element = elementId(entry["element"], at + ".element");
+                out.hitTest.push_back(hit);
+            }
+        }
+        if (json.contains("hitTestError")) {
+            out.hitTestError = int32At(json["hitTestError"], where + ".hitTestError");
+            out.hitTestFails = out.hitTestError != 0;
+        }
+        if (scene.appByPid.contains(out.pid))
+            fail(where + ".pid", "pid " + std::to_string(out.pid) + " appears twice");
+        scene.appByPid.emplace(out.pid, scene.apps.size());
+        scene.apps.push_back(std::move(out));
+    }
+
+    void load(const Json& json) {
+        onlyKeys(json, "scene", {"trusted", "pointer", "eventSource", "apps", "elements", "windows"});
+        scene.trusted = true;
+        if (json.contains("trusted")) scene.trusted = booleanAt(json["trusted"], "trusted");
+        if (json.contains("pointer")) {
+            const Json& pointer = json["pointer"];
+            if (pointer.is_null()) {
+                scene.pointerKnown = false;
+            } else {
+                onlyKeys(pointer, "pointer", {"x", "y"});
+                if (!pointer.contains("x") || !pointer.contains("y"))
+                    fail("pointer", "expected {\"x\": ..., \"y\": ...}");
+                scene.pointer = {numberAt(pointer["x"], "pointer.x"),
+                                 numberAt(pointer["y"], "pointer.y")};
+            }
+        }
+        if (json.contains("eventSource"))
+            scene.eventSource = booleanAt(json["eventSource"], "eventSource");
+        if (json.contains("elements")) {
+            const Json& elements = json["elements"];
+            if (!elements.is_object()) fail("elements", "expected an object of elements by id");
+            for (const auto& item : elements.items())
+                ids.emplace(item.key(), static_cast<int32_t>(ids.size()));
+            scene.elements.resize(ids.size());
+            size_t index = 0;
+            for (const auto& item : elements.items())
+                element(item.key(), item.value(), scene.elements[index++]);
+        }
+        if (json.contains("apps")) {
+            const Json& apps = json["apps"];
+            if (!apps.is_array()) fail("apps", "expected a list");
+            for (size_t i = 0; i < apps.size(); ++i)
+                app(apps[i], "apps[" + std::to_string(i) + "]");
+        }
+        if (json.contains("windows")) {
+            const Json& windows = json["windows"];
+            if (windows.is_null()) {
+                scene.windowList = false;
+            } else {
+                if (!windows.is_array()) fail("windows", "expected a list or null");
+                auto items = std::make_shared<Items>();
+                for (size_t i = 0; i < windows.size(); ++i) {
+                    std::string at = "windows[" + std::to_string(i) + "]";
+                    Object* entry = isPlainObject(windows[i]) ? dictionary(windows[i], at)
+                                                              : value(windows[i], at, false);
+                    items->values.push_back(entry);
+                    hold(entry);
+                }
+                Object* list = newObject(Object::Tag::value, Kind::list);
+                list->items = std::move(items);
+                scene.windows = Held(list);
+            }
+        }
+    }
+};
+
+void clearRun(State& s) {
+    s.record.clear();
+    s.queries = 0;
+    s.reads = 0;
+    s.failCall = -1;
+    s.fallibleCalls = 0;
+    s.failEventCreation = -1;
+    s.eventCreations = 0;
+}
+
+
+}  // namespace
+
+bool load(std::string_view sceneJson, std::string* why) {
+    State& s = state();
+    clearRun(s);
+    s.keepRecord = true;
+    ++s.generation;
+    Scene scene;
+    try {
+        if (!sceneJson.empty()) {
+            Json json = Json::parse(sceneJson);
+            Loader{scene, s.generation, {}}.load(json);
+        }
+    } catch (const std::exception& error) {
+        if (why) *why = error.what();
+        s.scene = Scene{};
+        return false;
+    }
+    s.scene = std::move(scene);
+    if (why) why->clear();
+    return true;
+}
+
+void reset() {
+    State& s = state();
+    clearRun(s);
+    ++s.generation;
+    s.scene = Scene{};
+}
+
+}  // namespace drovane::sim
