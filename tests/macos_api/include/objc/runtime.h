@@ -1,0 +1,14 @@
+// These declarations exist only for the Linux compile check of the macOS
+// backend (the macos_backend_compiles test). They are written from Apple's
+// public documentation of each signature and hold only what the backend
+// uses; the real build uses the SDK's headers and never sees this file.
+#pragma once
+
+#include <objc/objc.h>
+
+extern "C" {
+
+// Documented as returning the class object typed as id.
+id objc_getClass(const char* name);
+
+}  // extern "C"
