@@ -25,6 +25,8 @@ inline constexpr int kDefaultChainLength = 8;
 // Whether a frame's origin lies strictly within the tolerance of (x, y).
 bool originMatches(const Frame& frame, double x, double y);
 Owned axWindow(int32_t pid, double originX, double originY);
+// The same lookup on an application element the caller already holds.
+Owned axWindowOf(Ref application, double originX, double originY);
 std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int depth = 0);
 Owned axDeepest(Ref element, platform::Point point);
 Chain axChainAt(int32_t pid, double x, double y, std::optional<double> winX,

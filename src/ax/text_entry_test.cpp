@@ -1,0 +1,110 @@
+#include "ax/text_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace drovane {
+namespace {
+
+using Record = std::vector<std::string>;
+
+void load(std::string_view scene) {
+    std::string why;
+    ASSERT_TRUE(sim::load(scene, &why)) << why;
+}
+
+// Process 4 whose focused element "field" holds `value` (a typed value in
+// scene notation) and accepts writes with `writeResult`.
+std::string fieldScene(std::string_view value, int writeResult = 0) {
+    return R"({"apps": [{"pid": 4, "element": "app"}], "elements": {
+        "app": {"attributes": {"AXFocusedUIElement": {"element": "field"}}},
+        "field": {"attributes": {"AXValue": )" +
+           std::string(value) + R"(}, "writable": {"AXValue": )" + std::to_string(writeResult) +
+           "}}}}";
+}
+
+std::string wrote(std::string_view value, int result = 0) {
+    return R"({"op":"write","element":"field","attribute":"AXValue","value":")" +
+           std::string(value) + R"(","result":)" + std::to_string(result) + "}";
+}
+
+TEST(TextEntry, Cases) {
+    const char* unfocused = R"({"apps": [{"pid": 4, "element": "app"}], "elements": {
+        "app": {"errors": {"AXFocusedUIElement": -25212}}}})";
+    const char* focusNotElement = R"({"apps": [{"pid": 4, "element": "app"}], "elements": {
+        "app": {"attributes": {"AXFocusedUIElement": "field"}}, "field": {"writable": {"AXValue": 0}}}})";
+    const char* focusNull = R"({"apps": [{"pid": 4, "element": "app"}], "elements": {
+        "app": {"attributes": {"AXFocusedUIElement": null}}}})";
+    const char* unreadableValue = R"({"apps": [{"pid": 4, "element": "app"}], "elements": {
+        "app": {"attributes": {"AXFocusedUIElement": {"element": "field"}}},
+        "field": {"errors": {"AXValue": -25204}, "writable": {"AXValue": 0}}}})";
+    const struct {
+        const char* what;
+        std::string scene;
+        int32_t pid;
+        std::string text;
+        bool backspace;
+        bool result;
+        Record record;
+    } cases[] = {
+        {"appends at the end", fieldScene(R"("xy")"), 4, "abc", false, true, {wrote("xyabc")}},
+        {"empty text writes the value back", fieldScene(R"("xy")"), 4, "", false, true,
+         {wrote("xy")}},
+        {"refused write", fieldScene(R"("xy")", -25200), 4, "z", false, false,
+         {wrote("xyz", -25200)}},
+        {"backspace drops the last letter", fieldScene(R"("xy")"), 4, "", true, true, {wrote("x")}},
+        {"backspace ignores the text", fieldScene(R"("xy")"), 4, "abc", true, true, {wrote("x")}},
+        {"backspace on empty writes nothing", fieldScene(R"("")"), 4, "", true, true, {}},
+        {"combining accent goes with its letter", fieldScene("\"cafe\u0301\""), 4, "", true, true,
+         {wrote("caf")}},
+        {"a family emoji is one character", fieldScene("\"hi\U0001F468\u200D\U0001F469\u200D\U0001F467\""),
+         4, "", true, true, {wrote("hi")}},
+        {"a flag is one character", fieldScene("\"a\U0001F1EB\U0001F1F7\""), 4, "", true, true,
+         {wrote("a")}},
+        {"last of two flags", fieldScene("\"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\""), 4, "",
+         true, true, {wrote("\U0001F1EB\U0001F1F7")}},
+        {"a CR LF pair is one character", fieldScene(R"("a\r\n")"), 4, "", true, true,
+         {wrote("a")}},
+        {"a number counts as empty when typing", fieldScene("0.5"), 4, "7", false, true,
+         {wrote("7")}},
+        {"a number counts as empty when erasing", fieldScene("0.5"), 4, "", true, true, {}},
+        {"unreadable value counts as empty", unreadableValue, 4, "é", false, true, {wrote("é")}},
+        {"no focus", unfocused, 4, "a", false, false, {}},
+        {"focus not an element", focusNotElement, 4, "a", false, false, {}},
+        {"focus null", focusNull, 4, "a", true, false, {}},
+        {"no such process", fieldScene(R"("xy")"), 0, "a", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.scene);
+        const int64_t before = sim::liveReferences();
+        EXPECT_EQ(axType(c.pid, c.text, c.backspace), c.result);
+        EXPECT_EQ(sim::record(), c.record);
+        EXPECT_EQ(sim::liveReferences(), before);
+        EXPECT_EQ(sim::badReleases(), 0);
+    }
+}
+
+TEST(TextEntry, FailureSweep) {
+    for (bool backspace : {false, true}) {
+        for (int64_t n = 0;; ++n) {
+            load(fieldScene(R"("xy")"));
+            const int64_t before = sim::liveReferences();
+            sim::failCall(n);
+            axType(4, "z", backspace);
+            const int64_t made = sim::fallibleCalls();
+            sim::failCall(-1);
+            EXPECT_LE(sim::record().size(), 1u) << n;
+            EXPECT_EQ(sim::liveReferences(), before) << n;
+            EXPECT_EQ(sim::badReleases(), 0) << n;
+            if (made <= n) break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace drovane
