@@ -117,6 +117,26 @@ TEST(DeepSearch, Cases) {
     }
 }
 
+// Children that lead back to their ancestors, all covering the point: each
+// element is searched once, so the search ends instead of branching three
+// ways for 25 levels.
+TEST(DeepSearch, CycleInChildrenIsSearchedOnce) {
+    load(windowScene(R"([{"element": "a"}, {"element": "b"}])",
+                     R"("a": {"attributes": {"AXIdentifier": "a", "AXPosition": {"point": [0, 0]}, "AXSize": {"size": [100, 100]},
+                                             "AXChildren": [{"element": "win"}, {"element": "b"}, {"element": "a"}]}},
+                        "b": {"attributes": {"AXIdentifier": "b", "AXPosition": {"point": [0, 0]}, "AXSize": {"size": [50, 50]},
+                                             "AXChildren": [{"element": "win"}, {"element": "a"}, {"element": "b"}]}})"));
+    Owned window = axWindow(5, 0, 0);
+    const int64_t before = sim::liveReferences();
+    sim::clearCounters();
+    {
+        Owned found = axDeepest(window.get(), {5, 5});
+        EXPECT_EQ(idOf(found.get()), "b");
+    }
+    EXPECT_LT(sim::queries(), 20);
+    EXPECT_EQ(sim::liveReferences(), before);
+}
+
 // A column of nested elements d1 (child of the window) .. d30, all covering
 // the point.
 std::string columnScene() {

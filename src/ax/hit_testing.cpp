@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace drovane {
 
@@ -68,8 +69,36 @@ Owned axWindow(int32_t pid, double originX, double originY) {
     return axWindowOf(application.get(), originX, originY);
 }
 
-std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int depth) {
+namespace {
+
+// Elements already searched in one deep search. On a proper tree no element
+// is met twice; an application whose "AXChildren" lead back to an ancestor
+// would otherwise make the search exponential in the depth limit.
+struct ElementKey {
+    Ref ref;
+};
+struct ElementKeyHash {
+    size_t operator()(ElementKey key) const { return platform::elementHash(key.ref); }
+};
+struct ElementKeyEqual {
+    bool operator()(ElementKey a, ElementKey b) const { return platform::sameElement(a.ref, b.ref); }
+};
+struct Searched {
+    std::unordered_set<ElementKey, ElementKeyHash, ElementKeyEqual> keys;
+    std::vector<Owned> held;  // keeps the keys' references alive
+    // True when the element is new, and remembers it.
+    bool add(Ref element) {
+        if (keys.contains(ElementKey{element})) return false;
+        held.push_back(platform::retained(element));
+        keys.insert(ElementKey{held.back().get()});
+        return true;
+    }
+};
+
+std::optional<DeepHit> deepestHit(Ref element, platform::Point point, int depth,
+                                  Searched& searched) {
     if (depth > kDeepSearchDepthLimit) return std::nullopt;
+    if (!searched.add(element)) return std::nullopt;  // met before: nothing new beneath
     std::vector<Owned> children = axChildren(element);
     if (children.empty()) return std::nullopt;
     const std::vector<Ref> refs = refsOf(children);
@@ -79,13 +108,20 @@ std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int dept
         std::optional<Frame> frame = frameFrom(frames[2 * i], frames[2 * i + 1]);
         if (!frame || !frameContains(*frame, point)) continue;
         const double area = std::fabs(frame->width) * std::fabs(frame->height);
-        std::optional<DeepHit> candidate = axDeepestHit(refs[i], point, depth + 1);
+        std::optional<DeepHit> candidate = deepestHit(refs[i], point, depth + 1, searched);
         if (!candidate) candidate = DeepHit{std::move(children[i]), depth + 1, area};
         if (!best || candidate->depth > best->depth ||
             (candidate->depth == best->depth && candidate->area < best->area))
             best = std::move(candidate);
     }
     return best;
+}
+
+}  // namespace
+
+std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int depth) {
+    Searched searched;
+    return deepestHit(element, point, depth, searched);
 }
 
 Owned axDeepest(Ref element, platform::Point point) {

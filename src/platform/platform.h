@@ -67,6 +67,13 @@ enum class Kind {
 Ref retain(Ref ref);    // returns ref; a null ref is ignored
 void release(Ref ref);  // a null ref is ignored
 
+// ---- Element identity --------------------------------------------------
+// Every read hands out a new reference, so two references are compared by
+// the element they name. Walks over what another application answers use
+// this to notice an element met before (an "AXChildren" cycle).
+bool sameElement(Ref a, Ref b);
+size_t elementHash(Ref element);  // equal for elements that are the same
+
 // ---- Reading values ----------------------------------------------------
 Kind kindOf(Ref value);
 bool isBoxed(Kind kind);  // boxedPoint, boxedSize or boxedOther

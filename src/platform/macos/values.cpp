@@ -27,6 +27,15 @@ void release(Ref ref) {
     if (ref) CFRelease(cf(ref));
 }
 
+// AXUIElementRefs compare and hash by the element they name.
+bool sameElement(Ref a, Ref b) {
+    if (!a || !b) return false;
+    return CFGetTypeID(cf(a)) == AXUIElementGetTypeID() &&
+           CFGetTypeID(cf(b)) == AXUIElementGetTypeID() && CFEqual(cf(a), cf(b));
+}
+
+size_t elementHash(Ref element) { return element ? static_cast<size_t>(CFHash(cf(element))) : 0; }
+
 Kind kindOf(Ref value) {
     if (!value) return Kind::none;
     const CFTypeID type = CFGetTypeID(cf(value));

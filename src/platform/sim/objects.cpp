@@ -177,3 +177,22 @@ bool rectFromDictionary(Ref dictionary, Rect* out) {
 }
 
 }  // namespace drovane::platform
+
+namespace drovane::platform {
+
+// An element is named by its place in the scene; an application without an
+// element of its own in the scene by its process.
+bool sameElement(Ref a, Ref b) {
+    if (!a || !b || a->kind != Kind::element || b->kind != Kind::element) return false;
+    if (a->generation != b->generation || a->element != b->element) return false;
+    return a->element >= 0 || a->pid == b->pid;
+}
+
+size_t elementHash(Ref element) {
+    if (!element || element->kind != Kind::element) return 0;
+    const auto key = element->element >= 0 ? static_cast<uint64_t>(element->element)
+                                           : (uint64_t{1} << 32) | static_cast<uint32_t>(element->pid);
+    return std::hash<uint64_t>{}(key ^ (element->generation << 40));
+}
+
+}  // namespace drovane::platform

@@ -342,6 +342,9 @@ void CFRelease(CFTypeRef cf) {
     releaseRef(cf);
 }
 CFTypeID CFNullGetTypeID(void) { return kNull; }
+// The fake hands out each element object itself, so identity is equality.
+Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2) { return cf1 == cf2; }
+CFHashCode CFHash(CFTypeRef cf) { return reinterpret_cast<CFHashCode>(cf); }
 
 CFTypeID CFStringGetTypeID(void) { return kString; }
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex numBytes,

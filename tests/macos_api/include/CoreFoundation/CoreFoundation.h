@@ -17,6 +17,7 @@ typedef unsigned long UniCharCount;
 
 typedef long CFIndex;
 typedef unsigned long CFTypeID;
+typedef unsigned long CFHashCode;
 typedef const void* CFTypeRef;
 
 typedef const struct __CFAllocator* CFAllocatorRef;
@@ -36,6 +37,8 @@ CFTypeID CFGetTypeID(CFTypeRef cf);
 CFTypeRef CFRetain(CFTypeRef cf);
 void CFRelease(CFTypeRef cf);
 CFTypeID CFNullGetTypeID(void);
+Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2);
+CFHashCode CFHash(CFTypeRef cf);
 
 // Strings.
 typedef UInt32 CFStringEncoding;
