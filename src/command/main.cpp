@@ -1,0 +1,3 @@
+#include "command/run.h"
+
+int main(int argc, char** argv) { return drovane::runTool(argc, argv); }
