@@ -2,6 +2,7 @@
 // "axclick", "axdouble", "axmenu", "trusted", "cursor".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,5 +13,10 @@ namespace drovane {
 // exit status, or nothing when args name no subcommand (the caller then runs
 // the command loop).
 std::optional<int> runSubcommand(std::span<const std::string> args);
+
+// A pointer coordinate as "cursor" prints it: the fraction dropped (toward
+// zero); NaN as 0, and anything beyond the signed 64-bit range as the nearest
+// end of it.
+int64_t truncateToInt64(double value);
 
 }  // namespace drovane
