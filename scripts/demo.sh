@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build/release -G Ninja -DDROVANE_TESTS=OFF -DDROVANE_BENCH=OFF >/dev/null
-cmake --build build/release --target drovane drovane-sim >/dev/null
+cmake -S . -B build/demo -G Ninja -DDROVANE_TESTS=OFF -DDROVANE_BENCH=OFF >/dev/null
+cmake --build build/demo --target drovane drovane-sim >/dev/null
 
-bin=build/release/src/command
+bin=build/demo/src/command
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export DROVANE_SIM_SCENE=examples/demo-scene.json
