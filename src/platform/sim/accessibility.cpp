@@ -150,12 +150,21 @@ void readBatch(std::span<const Ref> elements, std::span<const std::string_view> 
     }
 }
 
+namespace {
+
+// One round trip to an element: counted, open to injected failure, and
+// refused for an element the scene does not have.
+Error callOn(Ref element, Element** target) {
+    ++state().queries;
+    const Error result = gate(nextCallFails());
+    return result == kSuccess ? resolve(element, target) : result;
+}
+
+}  // namespace
+
 Error axSetAttribute(Ref element, std::string_view name, const WriteValue& value) {
-    State& s = state();
-    ++s.queries;
-    Error result = gate(nextCallFails());
     Element* target = nullptr;
-    if (result == kSuccess) result = resolve(element, &target);
+    Error result = callOn(element, &target);
     if (result == kSuccess) {
         const Error* code = find(target->writable, name);
         result = code ? *code : kFailure;
@@ -177,11 +186,8 @@ Error axSetAttribute(Ref element, std::string_view name, const WriteValue& value
 }
 
 Error axPerformAction(Ref element, std::string_view action) {
-    State& s = state();
-    ++s.queries;
-    Error result = gate(nextCallFails());
     Element* target = nullptr;
-    if (result == kSuccess) result = resolve(element, &target);
+    Error result = callOn(element, &target);
     if (result == kSuccess) {
         const Error* code = find(target->actions, action);
         result = code ? *code : kActionUnsupported;
