@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -13,10 +14,8 @@ namespace {
 
 using Record = std::vector<std::string>;
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 std::string act(const char* element, const char* action, int result) {
     return std::string(R"({"op":"action","element":")") + element + R"(","action":")" + action +
@@ -193,19 +192,8 @@ TEST(PointActions, FailureSweep) {
         {"AXCell", R"("actions": {"AXPress": -25200, "AXShowMenu": -25200}, "writable": {"AXSelected": -25200})"},
         {"AXRow", R"("actions": {"AXOpen": -25200, "AXConfirm": 0}, "writable": {"AXSelected": 0})"},
         {"AXTable", R"("actions": {"AXPick": 0, "AXShowMenu": 0})"});
-    for (PointAction operation : {axClick, axDoubleClick, axShowMenu}) {
-        for (int64_t n = 0;; ++n) {
-            load(scene);
-            const int64_t before = sim::liveReferences();
-            sim::failCall(n);
-            operation(3, 50, 50, std::nullopt, std::nullopt);
-            const int64_t made = sim::fallibleCalls();
-            sim::failCall(-1);
-            EXPECT_EQ(sim::liveReferences(), before) << n;
-            EXPECT_EQ(sim::badReleases(), 0) << n;
-            if (made <= n) break;
-        }
-    }
+    for (PointAction operation : {axClick, axDoubleClick, axShowMenu})
+        sweepFailures(scene, [operation](int64_t) { operation(3, 50, 50, std::nullopt, std::nullopt); });
 }
 
 }  // namespace

@@ -7,15 +7,14 @@
 #include <limits>
 #include <string>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
 namespace {
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 std::string idOf(Ref element) { return element ? axString(element, "AXIdentifier") : ""; }
 
@@ -325,19 +324,7 @@ TEST(HitTesting, FailureSweep) {
             axDeepest(window.get(), {15, 15});
         },
     };
-    for (const auto& operation : operations) {
-        for (int64_t n = 0;; ++n) {
-            load(kChainScene);
-            const int64_t before = sim::liveReferences();
-            sim::failCall(n);
-            operation();
-            const int64_t made = sim::fallibleCalls();
-            sim::failCall(-1);
-            EXPECT_EQ(sim::liveReferences(), before) << n;
-            EXPECT_EQ(sim::badReleases(), 0) << n;
-            if (made <= n) break;
-        }
-    }
+    for (const auto& operation : operations) sweepFailures(kChainScene, [&](int64_t) { operation(); });
 }
 
 }  // namespace

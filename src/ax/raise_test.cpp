@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -14,10 +15,8 @@ namespace {
 
 using Record = std::vector<std::string>;
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 // The three steps of a raise of `window` in process 9.
 Record raised(const char* window, int raiseResult = 0, int frontmostResult = 0,
@@ -88,20 +87,11 @@ TEST(Raise, Cases) {
 }
 
 TEST(Raise, FailureSweep) {
-    for (int64_t n = 0;; ++n) {
-        load(kScene);
-        const int64_t before = sim::liveReferences();
-        sim::failCall(n);
-        const bool result = axRaise(9, 101, 51);
-        const int64_t made = sim::fallibleCalls();
-        sim::failCall(-1);
+    sweepFailures(kScene, [](int64_t n) {
         // Only the window lookup decides; the steps after it may fail freely.
-        if (result) EXPECT_EQ(sim::record().size(), 3u) << n;
+        if (axRaise(9, 101, 51)) EXPECT_EQ(sim::record().size(), 3u) << n;
         else EXPECT_TRUE(sim::record().empty()) << n;
-        EXPECT_EQ(sim::liveReferences(), before) << n;
-        EXPECT_EQ(sim::badReleases(), 0) << n;
-        if (made <= n) break;
-    }
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -20,10 +21,8 @@ std::string sceneWith(std::string_view element) {
                 "c2": {"attributes": {"AXIdentifier": "c2"}}}})";
 }
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 std::string join(const std::vector<std::string>& parts) {
     std::string out = "[";
@@ -252,21 +251,13 @@ TEST(Readers, FailureSweep) {
         {&childCount, {"2", "0"}},        {&kLabel, {"D", ""}},
     };
     for (const auto& sweep : sweeps) {
-        for (int64_t n = 0;; ++n) {
-            load(scene);
+        sweepFailures(scene, [&sweep](int64_t n) {
             Owned app(platform::axApplication(7));
-            const int64_t before = sim::liveReferences();
-            sim::failCall(n);
             const std::string result = (*sweep.reader)(app.get());
-            const int64_t made = sim::fallibleCalls();
-            sim::failCall(-1);
             EXPECT_NE(std::find(sweep.plausible.begin(), sweep.plausible.end(), result),
                       sweep.plausible.end())
                 << n << ": " << result;
-            EXPECT_EQ(sim::liveReferences(), before) << n;
-            EXPECT_EQ(sim::badReleases(), 0) << n;
-            if (made <= n) break;
-        }
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -13,10 +14,8 @@ namespace {
 
 using Record = std::vector<std::string>;
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 std::string act(const char* element, const char* action, int result = 0) {
     return std::string(R"({"op":"action","element":")") + element + R"(","action":")" + action +
@@ -143,17 +142,7 @@ TEST(Scroll, FailureSweep) {
     const El refusingArea{"AXScrollArea", kArea.attributes,
                           R"("actions": {"AXScrollDownByPage": -25200})"};
     const std::string scene = scrollScene(kText, refusingArea, kOuter, "0.5", -25200);
-    for (int64_t n = 0;; ++n) {
-        load(scene);
-        const int64_t before = sim::liveReferences();
-        sim::failCall(n);
-        axScroll(2, 50, 50, -300, std::nullopt, std::nullopt);
-        const int64_t made = sim::fallibleCalls();
-        sim::failCall(-1);
-        EXPECT_EQ(sim::liveReferences(), before) << n;
-        EXPECT_EQ(sim::badReleases(), 0) << n;
-        if (made <= n) break;
-    }
+    sweepFailures(scene, [](int64_t) { axScroll(2, 50, 50, -300, std::nullopt, std::nullopt); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ax/sim_test_support.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -12,10 +13,8 @@ namespace {
 
 using Record = std::vector<std::string>;
 
-void load(std::string_view scene) {
-    std::string why;
-    ASSERT_TRUE(sim::load(scene, &why)) << why;
-}
+using simtest::load;
+using simtest::sweepFailures;
 
 // Process 4 whose focused element "field" holds `value` (a typed value in
 // scene notation) and accepts writes with `writeResult`.
@@ -91,18 +90,10 @@ TEST(TextEntry, Cases) {
 
 TEST(TextEntry, FailureSweep) {
     for (bool backspace : {false, true}) {
-        for (int64_t n = 0;; ++n) {
-            load(fieldScene(R"("xy")"));
-            const int64_t before = sim::liveReferences();
-            sim::failCall(n);
+        sweepFailures(fieldScene(R"("xy")"), [backspace](int64_t n) {
             axType(4, "z", backspace);
-            const int64_t made = sim::fallibleCalls();
-            sim::failCall(-1);
             EXPECT_LE(sim::record().size(), 1u) << n;
-            EXPECT_EQ(sim::liveReferences(), before) << n;
-            EXPECT_EQ(sim::badReleases(), 0) << n;
-            if (made <= n) break;
-        }
+        });
     }
 }
 
