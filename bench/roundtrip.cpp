@@ -2,8 +2,8 @@
 //  - round trip of one accessibility command (write a line, read the reply)
 //    against a bare program that answers "0" to every line;
 //  - peak memory of a long session (100k against 1M lines: it must stay
-//    flat);
-//  - start-up of a run that does nothing, against /bin/true.
+//    flat).
+// Start-up is measured in startup.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -155,21 +155,6 @@ void BM_PeakMemory(benchmark::State& state) {
                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PeakMemory)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// A run that does nothing: the tool with empty input, against /bin/true.
-void BM_StartUp(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state) {
-        Child child = spawnChild(args, "/dev/null");
-        waitChild(child);
-    }
-}
-BENCHMARK_CAPTURE(BM_StartUp, bin_true, std::vector<std::string>{"/bin/true"})
-    ->Repetitions(5)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StartUp, drovane_empty_input, std::vector<std::string>{DROVANE_BIN})
-    ->Repetitions(5)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StartUp, drovane_trusted,
-                  std::vector<std::string>{DROVANE_BIN, "trusted"})
-    ->Repetitions(5)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages drovane builds and tests with. Idempotent and
 # quick when everything is already there.
 set -euo pipefail
-packages=(build-essential cmake ninja-build clang nlohmann-json3-dev libutf8proc-dev
+packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-json3-dev libutf8proc-dev
           libgtest-dev libgmock-dev libbenchmark-dev python3 valgrind)
 missing=()
 for p in "${packages[@]}"; do
