@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,7 +144,15 @@ PipeProcess startProcess(const std::string& path, const std::vector<std::string>
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argText{path};
+    // A wrapper command (a memory checker, say) may run the program: its
+    // words, split at spaces, go in front of the program's own command line.
+    std::vector<std::string> argText;
+    if (const char* wrapper = std::getenv("DROVANE_TEST_WRAPPER")) {
+        std::istringstream words(wrapper);
+        for (std::string word; words >> word;) argText.push_back(word);
+    }
+    const std::string program = argText.empty() ? path : argText.front();
+    argText.push_back(path);
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argText) argv.push_back(a.data());
@@ -156,7 +166,7 @@ PipeProcess startProcess(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     pid_t pid = -1;
     const int spawned =
-        ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(inPipe[0]);
     ::close(outPipe[1]);

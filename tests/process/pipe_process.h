@@ -44,6 +44,8 @@ struct PipeProcess {
 
 // Starts `path` with the arguments after argv[0] and the current
 // environment plus `environment` (which overrides). pid is -1 on failure.
+// When DROVANE_TEST_WRAPPER is set, its words (split at spaces) start the
+// command line and `path` runs under them, e.g. under a memory checker.
 PipeProcess startProcess(const std::string& path, const std::vector<std::string>& args = {},
                          const Environment& environment = {});
 
