@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "pipe_process.h"
+#include "sim_files.h"
 
 namespace drovane {
 namespace {
@@ -96,27 +97,10 @@ const std::vector<Step> kSession = {
 
 class AxSession : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "drovane-ax-session-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::ofstream(dir_ / "scene.json") << kScene;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Environment environment() const { return files_.environment(); }
+    std::vector<std::string> recordLines() const { return files_.record(); }
 
-    Environment environment() const {
-        return {{"DROVANE_SIM_SCENE", (dir_ / "scene.json").string()},
-                {"DROVANE_SIM_RECORD", (dir_ / "record.jsonl").string()}};
-    }
-    std::vector<std::string> recordLines() const {
-        std::ifstream in(dir_ / "record.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::filesystem::path dir_;
+    SimFiles files_{kScene};
 };
 
 TEST_F(AxSession, EveryAccessibilityKindRepliesAndActs) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "pipe_process.h"
+#include "sim_files.h"
 
 namespace drovane {
 namespace {
@@ -98,31 +99,15 @@ TEST(LoopProcess, HostThatStopsListeningDoesNotKillTheTool) {
 // drovane-sim with a scene in which process 812 has a button to press.
 class SimLoopProcess : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("drovane-loop-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::ofstream(dir_ / "scene.json") << R"({
+    Environment environment() const { return files_.environment(); }
+    std::vector<std::string> record() const { return files_.record(); }
+
+private:
+    SimFiles files_{R"({
           "apps": [{"pid": 812, "element": "app",
                     "hitTest": [{"rect": [0, 0, 100, 100], "element": "button"}]}],
           "elements": {"app": {}, "button": {"actions": {"AXPress": 0}}}
-        })";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    Environment environment() const {
-        return {{"DROVANE_SIM_SCENE", (dir_ / "scene.json").string()},
-                {"DROVANE_SIM_RECORD", (dir_ / "record.jsonl").string()}};
-    }
-    std::vector<std::string> record() const {
-        std::ifstream in(dir_ / "record.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::filesystem::path dir_;
+        })"};
 };
 
 TEST_F(SimLoopProcess, RepliesPairWithCommandsAcrossMalformedLines) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pipe_process.h"
+#include "sim_files.h"
 
 namespace drovane {
 namespace {
@@ -57,12 +58,13 @@ TEST(SubcommandsProcess, PlainToolOverTheEmptyDesktop) {
 // drovane-sim over a desktop with one application (812) and its window.
 class SimSubcommandsProcess : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("drovane-subcommands-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::ofstream(dir_ / "scene.json") << R"({
+    ProcessResult run(const std::vector<std::string>& args) const {
+        return runProcess(kSimTool, args, kUnreadInput, files_.environment());
+    }
+    std::vector<std::string> record() const { return files_.record(); }
+
+private:
+    SimFiles files_{R"({
           "trusted": true,
           "pointer": {"x": -1279.5, "y": 384.9},
           "apps": [{"pid": 812, "element": "app",
@@ -89,24 +91,7 @@ protected:
             {"dict": {"kCGWindowNumber": 9,
                       "kCGWindowBounds": {"dict": {"X": -10.5, "Y": 0, "Width": 0, "Height": 0}}}}
           ]
-        })";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    ProcessResult run(const std::vector<std::string>& args) const {
-        return runProcess(kSimTool, args, kUnreadInput,
-                          {{"DROVANE_SIM_SCENE", (dir_ / "scene.json").string()},
-                           {"DROVANE_SIM_RECORD", (dir_ / "record.jsonl").string()}});
-    }
-    std::vector<std::string> record() const {
-        std::ifstream in(dir_ / "record.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::filesystem::path dir_;
+        })"};
 };
 
 // One line of JSON, read back strictly.
