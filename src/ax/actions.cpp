@@ -16,9 +16,7 @@ bool isRowOrCell(std::string_view role) {
 // The elements of the chain that are rows or cells, in chain order. Pure
 // reads, so every role is read in one round trip.
 std::vector<Owned> rowsAndCells(std::span<const Owned> chain) {
-    std::vector<Ref> refs;
-    refs.reserve(chain.size());
-    for (const Owned& element : chain) refs.push_back(element.get());
+    const std::vector<Ref> refs = refsOf(chain);
     const std::string_view names[] = {"AXRole"};
     Reads roles = readMany(refs, names);
     std::vector<Owned> found;

@@ -25,13 +25,6 @@ bool frameContains(const Frame& frame, platform::Point point) {
     return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
 }
 
-std::vector<Ref> refsOf(std::span<const Owned> owned) {
-    std::vector<Ref> refs;
-    refs.reserve(owned.size());
-    for (const Owned& o : owned) refs.push_back(o.get());
-    return refs;
-}
-
 // The hit-test takes single precision; beyond its range a coordinate becomes
 // the infinity of its sign rather than an undefined conversion.
 float toSingle(double v) {

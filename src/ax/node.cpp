@@ -27,9 +27,7 @@ NodeRecord axNode(Ref element, int64_t index) {
 }
 
 std::vector<NodeRecord> axNodes(std::span<const Owned> elements, int64_t firstIndex) {
-    std::vector<Ref> refs;
-    refs.reserve(elements.size());
-    for (const Owned& element : elements) refs.push_back(element.get());
+    const std::vector<Ref> refs = refsOf(elements);
     const Reads reads = readMany(refs, kNodeAttributes);
 
     std::vector<NodeRecord> records;

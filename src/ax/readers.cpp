@@ -19,6 +19,13 @@ Reads::~Reads() {
     for (const platform::Read& read : items) platform::release(read.value);
 }
 
+std::vector<Ref> refsOf(std::span<const Owned> owned) {
+    std::vector<Ref> refs;
+    refs.reserve(owned.size());
+    for (const Owned& o : owned) refs.push_back(o.get());
+    return refs;
+}
+
 Reads readMany(std::span<const Ref> elements, std::span<const std::string_view> names) {
     Reads reads;
     if (elements.empty() || names.empty()) return reads;

@@ -42,6 +42,8 @@ struct Reads {
     ~Reads();
     const platform::Read& operator[](size_t i) const { return items[i]; }
 };
+// The references held, for a batch read.
+std::vector<Ref> refsOf(std::span<const Owned> owned);
 // One round trip: every name of every element, element-major.
 Reads readMany(std::span<const Ref> elements, std::span<const std::string_view> names);
 

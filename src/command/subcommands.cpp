@@ -12,6 +12,7 @@
 #include "ax/tree.h"
 #include "ax/windows.h"
 #include "command/args.h"
+#include "input/truncate.h"
 #include "platform/output.h"
 #include "platform/owned.h"
 
@@ -121,11 +122,7 @@ int run(Subcommand subcommand, std::span<const std::string> args) {
 }  // namespace
 
 int64_t truncateToInt64(double value) {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (std::isnan(value)) return 0;
-    if (value >= kTwoTo63) return std::numeric_limits<int64_t>::max();
-    if (value < -kTwoTo63) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
+    return truncateSaturating<int64_t>(value);
 }
 
 std::optional<int> runSubcommand(std::span<const std::string> args) {

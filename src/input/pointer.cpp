@@ -1,10 +1,9 @@
 #include "input/pointer.h"
 
-#include <cmath>
-#include <limits>
 
 #include "input/deliver.h"
 #include "input/event_source.h"
+#include "input/truncate.h"
 #include "platform/owned.h"
 
 namespace drovane {
@@ -57,13 +56,7 @@ void drag(platform::Point from, platform::Point to, std::optional<int32_t> pid) 
 }
 
 int32_t wheelPixels(double wheel) {
-    constexpr double kMin = std::numeric_limits<int32_t>::min();
-    constexpr double kMax = std::numeric_limits<int32_t>::max();
-    if (std::isnan(wheel)) return 0;
-    // Clamp before converting: converting an out-of-range double is undefined.
-    if (wheel <= kMin) return std::numeric_limits<int32_t>::min();
-    if (wheel >= kMax) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(wheel);  // truncates toward zero
+    return truncateSaturating<int32_t>(wheel);
 }
 
 void scroll(platform::Point at, double wheel, std::optional<int32_t> pid) {
