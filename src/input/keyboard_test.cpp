@@ -27,6 +27,24 @@ std::string repeat(std::string_view piece, size_t n) {
     return out;
 }
 
+// Text typed system-wide and the pieces it must arrive in: each piece's
+// record text and its UTF-16 units, one key press and pause apiece.
+struct TypingCase {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::string, size_t>> pieces;
+};
+
+void expectTyped(const std::vector<TypingCase>& cases) {
+    for (const TypingCase& c : cases) {
+        sim::clearRecord();
+        typeText(c.text, std::nullopt);
+        Lines expected;
+        for (const auto& [json, units] : c.pieces) typed(expected, json, units);
+        EXPECT_EQ(sim::record(), expected) << c.what;
+    }
+}
+
 using KeyboardTest = InputTest;
 
 TEST_F(KeyboardTest, TypesOneUserPerceivedCharacterPerKeyPress) {
@@ -35,12 +53,7 @@ TEST_F(KeyboardTest, TypesOneUserPerceivedCharacterPerKeyPress) {
                                "\xF0\x9F\x91\xA7";           // man ZWJ woman ZWJ girl, 8 units
     const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";  // regional indicators F R
     const std::string grin = "\xF0\x9F\x98\x80";                   // U+1F600, 2 units
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<std::pair<std::string, size_t>> pieces;  // record text, units
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TypingCase> cases = {
         {"empty", "", {}},
         {"two letters", "ab", {{R"("a")", 1}, {R"("b")", 1}}},
         {"combining accent", "e" + acute, {{"\"e" + acute + "\"", 2}}},
@@ -52,24 +65,13 @@ TEST_F(KeyboardTest, TypesOneUserPerceivedCharacterPerKeyPress) {
         {"tab then letter", "\tx", {{R"("\t")", 1}, {R"("x")", 1}}},
         {"invalid byte", "a\xFF", {{R"("a")", 1}, {"\"\xEF\xBF\xBD\"", 1}}},
     };
-    for (const Case& c : cases) {
-        sim::clearRecord();
-        typeText(c.text, std::nullopt);
-        Lines expected;
-        for (const auto& [json, units] : c.pieces) typed(expected, json, units);
-        EXPECT_EQ(record(), expected) << c.what;
-    }
+    expectTyped(cases);
 }
 
 TEST_F(KeyboardTest, SplitsACharacterTooLongForOneEventAtCodePoints) {
     const std::string acute = "\xCC\x81";                // 1 unit
     const std::string stem = "\xF0\x9D\x85\xA5";         // U+1D165, a combining mark, 2 units
-    struct Case {
-        const char* what;
-        std::string text;
-        std::vector<std::pair<std::string, size_t>> pieces;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TypingCase> cases = {
         {"exactly 20 units stays whole",
          "a" + repeat(acute, 19) + "b",
          {{"\"a" + repeat(acute, 19) + "\"", 20}, {R"("b")", 1}}},
@@ -88,13 +90,7 @@ TEST_F(KeyboardTest, SplitsACharacterTooLongForOneEventAtCodePoints) {
          "a" + repeat(acute, 17) + stem + stem,
          {{"\"a" + repeat(acute, 17) + stem + "\"", 20}, {"\"" + stem + "\"", 2}}},
     };
-    for (const Case& c : cases) {
-        sim::clearRecord();
-        typeText(c.text, std::nullopt);
-        Lines expected;
-        for (const auto& [json, units] : c.pieces) typed(expected, json, units);
-        EXPECT_EQ(record(), expected) << c.what;
-    }
+    expectTyped(cases);
 }
 
 TEST_F(KeyboardTest, TypesToTheProcess) {
