@@ -49,7 +49,22 @@ void appendUtf16(Piece& piece, char32_t cp) {
 
 }  // namespace
 
+namespace {
+
+// Tells the desktop where a text's keys begin and end, also when typing
+// stops early.
+struct TypingBracket {
+    explicit TypingBracket(std::string_view text) { platform::textTypingBegins(text); }
+    TypingBracket(const TypingBracket&) = delete;
+    TypingBracket& operator=(const TypingBracket&) = delete;
+    ~TypingBracket() { platform::textTypingEnds(); }
+};
+
+}  // namespace
+
 void typeText(std::string_view text, std::optional<int32_t> pid) {
+    if (text.empty()) return;
+    const TypingBracket bracket(text);
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     const auto size = static_cast<utf8proc_ssize_t>(text.size());
     utf8proc_ssize_t at = 0;

@@ -169,6 +169,15 @@ void eventSetUnicodeString(Ref event, std::span<const char16_t> units);
 void eventPost(uint32_t tap, Ref event);
 void eventPostToPid(int32_t pid, Ref event);
 
+// ---- Typing ------------------------------------------------------------
+// Bracket the key events of one typed text. A desktop that types characters
+// through its keyboard map (X11) sees the whole text before the first key,
+// so it can place the characters its map lacks in few changes, and puts the
+// map back after the last key. Neither call posts anything; backends whose
+// events carry the characters themselves do nothing.
+void textTypingBegins(std::string_view text);
+void textTypingEnds();
+
 // ---- Time --------------------------------------------------------------
 void pause(uint32_t microseconds);
 

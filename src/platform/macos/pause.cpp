@@ -4,6 +4,11 @@
 
 namespace drovane::platform {
 
+// Quartz keyboard events carry their characters, so a text needs no
+// preparing.
+void textTypingBegins(std::string_view) {}
+void textTypingEnds() {}
+
 void pause(uint32_t microseconds) {
     // usleep may refuse a full second or more, so whole seconds go to sleep.
     // The tool's own pauses are a few milliseconds and take the usleep alone.

@@ -167,6 +167,10 @@ void eventPost(uint32_t, Ref event) { post(event, true, 0); }
 
 void eventPostToPid(int32_t pid, Ref event) { post(event, false, pid); }
 
+// Simulated events carry their characters, so a text needs no preparing.
+void textTypingBegins(std::string_view) {}
+void textTypingEnds() {}
+
 void pause(uint32_t microseconds) {
     if (recording()) addRecord("{\"op\":\"pause\",\"us\":" + std::to_string(microseconds) + "}");
 }
