@@ -3,7 +3,15 @@
 # quick when everything is already there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-json3-dev libutf8proc-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3 valgrind)
+          libgtest-dev libgmock-dev libbenchmark-dev python3 valgrind pkg-config
+          # the Linux desktop backend: X11 through xcb, the keymap through
+          # libxkbcommon-x11, the accessibility bus through sd-bus
+          libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-ewmh-dev libxcb-icccm4-dev
+          libxkbcommon-dev libxkbcommon-x11-dev libsystemd-dev
+          # the headless desktop the tests, the demo and the benchmarks run on
+          xvfb openbox dbus at-spi2-core x11-utils x11-xkb-utils xdotool wmctrl
+          python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-pyatspi python3-pyqt5 gtk-3-examples
+          fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,43 @@
+// The keyboard map of the X server as a table from characters and keysyms to
+// the key (and the modifiers of its level) that types them, plus the spare
+// keys that carry no symbol, on which characters outside the map are placed
+// while a text is typed.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/linux/display.h"
+
+namespace drovane::platform::linux_desktop {
+
+// A key and the real modifiers (X modifier bits: Shift, Lock, Control,
+// Mod1 to Mod5) that select the level it types at.
+struct KeyStroke {
+    xcb_keycode_t keycode = 0;
+    uint8_t modifiers = 0;
+};
+
+struct Keymap {
+    bool loaded = false;
+    uint64_t loadedAtChange = 0;  // Display::keymapChanges when read
+    std::unordered_map<char32_t, KeyStroke> byCodePoint;
+    std::unordered_map<uint32_t, KeyStroke> byKeysym;
+    // For each real modifier bit, a key that sets it (0: none).
+    std::array<xcb_keycode_t, 8> modifierKeys{};
+    // Keys with no symbol at any level, that no modifier uses.
+    std::vector<xcb_keycode_t> spare;
+};
+
+// The keymap as the server has it now: read on first use and again after the
+// server announced a change. Empty (not loaded) when XKB cannot be used.
+const Keymap& currentKeymap(Display& d);
+
+// The keysym that stands for a character (Latin-1 and the Unicode keysyms).
+uint32_t keysymOf(char32_t cp);
+
+}  // namespace drovane::platform::linux_desktop

@@ -1,0 +1,326 @@
+#include <xcb/xtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/linux/keymap.h"
+#include "platform/linux/text.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_input.h"
+#include "platform/linux/x11_windows.h"
+
+namespace drovane::platform::linux_desktop {
+
+namespace {
+
+// Keysyms of the keys that have no character.
+constexpr uint32_t kReturn = 0xff0d;
+constexpr uint32_t kTab = 0xff09;
+constexpr uint32_t kBackSpace = 0xff08;
+constexpr uint32_t kEscape = 0xff1b;
+constexpr uint32_t kDelete = 0xffff;
+constexpr uint32_t kShiftL = 0xffe1;
+constexpr uint32_t kControlL = 0xffe3;
+constexpr uint32_t kAltL = 0xffe9;
+constexpr uint32_t kSuperL = 0xffeb;
+
+// The macOS virtual key codes the tool presses, as keysyms.
+uint32_t keysymOfKeyCode(uint16_t keyCode) {
+    switch (keyCode) {
+        case 0: return 'a';
+        case 36: return kReturn;
+        case 48: return kTab;
+        case 49: return ' ';
+        case 51: return kBackSpace;
+        case 53: return kEscape;
+        case 115: return 0xff50;  // Home
+        case 116: return 0xff55;  // Prior
+        case 117: return kDelete;
+        case 119: return 0xff57;  // End
+        case 121: return 0xff56;  // Next
+        case 123: return 0xff51;  // Left
+        case 124: return 0xff53;  // Right
+        case 125: return 0xff54;  // Down
+        case 126: return 0xff52;  // Up
+        default: return 0;
+    }
+}
+
+// The macOS modifier flags as the keys held around a key: Command is the
+// Super key, Option the Alt key.
+constexpr std::array<std::pair<uint64_t, uint32_t>, 4> kFlagKeys = {{
+    {0x40000, kControlL},
+    {0x80000, kAltL},
+    {0x20000, kShiftL},
+    {0x100000, kSuperL},
+}};
+
+// Characters that a keyboard types with a key of its own rather than as a
+// character; a carriage return and line feed together are one Return.
+uint32_t controlKeysymOf(char32_t cp) {
+    switch (cp) {
+        case '\n':
+        case '\r': return kReturn;
+        case '\t': return kTab;
+        case '\b': return kBackSpace;
+        case 0x1b: return kEscape;
+        case 0x7f: return kDelete;
+        default: return 0;
+    }
+}
+
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
+
+void fakeKey(Display& d, xcb_keycode_t code, bool press) {
+    xcb_test_fake_input(d.connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code,
+                        XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void pressStroke(Display& d, const Keymap& keymap, KeyStroke stroke) {
+    for (size_t bit = 0; bit < 8; ++bit)
+        if (stroke.modifiers & (1u << bit)) fakeKey(d, keymap.modifierKeys[bit], true);
+    fakeKey(d, stroke.keycode, true);
+    fakeKey(d, stroke.keycode, false);
+    for (size_t bit = 8; bit-- > 0;)
+        if (stroke.modifiers & (1u << bit)) fakeKey(d, keymap.modifierKeys[bit], false);
+}
+
+// ---- Characters outside the keymap ---------------------------------------
+//
+// They are placed on spare keys (two per key: the plain and the shifted
+// level) in batches, chosen from the text still to come, so a text needs as
+// few keymap changes as its characters allow: every change makes each client
+// (the window manager first) reread its keyboard map. The keys are given back
+// their emptiness when the text ends.
+
+constexpr uint8_t kShiftBit = 1 << 0;
+constexpr int kLevelsPerKey = 2;
+// Clients must have read the new map before a key of it arrives, and must
+// have handled the keys of the old one before it changes.
+constexpr useconds_t kRemapSettleUs = 20000;
+
+struct Typing {
+    bool active = false;
+    std::u32string text;
+    size_t cursor = 0;  // the next character of `text` to be typed
+    std::unordered_map<char32_t, KeyStroke> placed;
+    std::vector<xcb_keycode_t> changed;  // spare keys given symbols so far
+};
+Typing typing;
+
+void writeKeys(Display& d, const std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>>& keys) {
+    // One request per run of neighbouring keys: keys between them are not
+    // ours to rewrite.
+    size_t i = 0;
+    while (i < keys.size()) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].first == keys[j - 1].first + 1) ++j;
+        std::vector<xcb_keysym_t> syms;
+        for (size_t k = i; k < j; ++k) syms.insert(syms.end(), keys[k].second.begin(), keys[k].second.end());
+        xcb_change_keyboard_mapping(d.connection, static_cast<uint8_t>(j - i), keys[i].first,
+                                    kLevelsPerKey, syms.data());
+        i = j;
+    }
+}
+
+bool inKeymap(const Keymap& keymap, char32_t cp) {
+    const auto found = keymap.byCodePoint.find(cp);
+    if (found == keymap.byCodePoint.end()) return false;
+    // A spare key that holds a character of ours is not part of the map.
+    return std::find(typing.changed.begin(), typing.changed.end(), found->second.keycode) ==
+           typing.changed.end();
+}
+
+// The characters of the next batch: `first`, then those the text brings next
+// that are neither in the keymap nor already chosen, up to `room`.
+std::vector<char32_t> nextBatch(const Keymap& keymap, char32_t first, size_t room) {
+    std::vector<char32_t> batch{first};
+    std::unordered_set<char32_t> chosen{first};
+    for (size_t i = typing.cursor; i < typing.text.size() && batch.size() < room; ++i) {
+        const char32_t cp = typing.text[i];
+        if (chosen.contains(cp) || isControl(cp) || inKeymap(keymap, cp)) continue;
+        chosen.insert(cp);
+        batch.push_back(cp);
+    }
+    return batch;
+}
+
+std::vector<xcb_keycode_t> spareKeys(const Keymap& keymap) {
+    std::vector<xcb_keycode_t> spare = keymap.spare;
+    for (const xcb_keycode_t code : typing.changed)
+        if (std::find(spare.begin(), spare.end(), code) == spare.end()) spare.push_back(code);
+    std::sort(spare.begin(), spare.end());
+    return spare;
+}
+
+std::optional<KeyStroke> place(Display& d, const Keymap& keymap, char32_t cp) {
+    const std::vector<xcb_keycode_t> spare = spareKeys(keymap);
+    if (spare.empty()) return std::nullopt;
+    const std::vector<char32_t> batch = nextBatch(keymap, cp, spare.size() * kLevelsPerKey);
+    if (!typing.placed.empty()) {
+        sync(d);
+        usleep(kRemapSettleUs);
+    }
+    std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>> keys;
+    typing.placed.clear();
+    for (size_t i = 0; i < batch.size(); i += kLevelsPerKey) {
+        const xcb_keycode_t code = spare[i / kLevelsPerKey];
+        const uint32_t plain = keysymOf(batch[i]);
+        const uint32_t shifted = i + 1 < batch.size() ? keysymOf(batch[i + 1]) : 0;
+        keys.push_back({code, {plain, shifted}});
+        typing.placed[batch[i]] = KeyStroke{code, 0};
+        if (shifted != 0) typing.placed[batch[i + 1]] = KeyStroke{code, kShiftBit};
+        if (std::find(typing.changed.begin(), typing.changed.end(), code) == typing.changed.end())
+            typing.changed.push_back(code);
+    }
+    writeKeys(d, keys);
+    sync(d);
+    usleep(kRemapSettleUs);
+    return typing.placed.at(cp);
+}
+
+void restoreKeys(Display& d) {
+    if (typing.changed.empty()) return;
+    std::sort(typing.changed.begin(), typing.changed.end());
+    std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>> keys;
+    for (const xcb_keycode_t code : typing.changed) keys.push_back({code, {0, 0}});
+    // Keys typed on the placed symbols must reach their clients before the
+    // symbols go.
+    sync(d);
+    usleep(kRemapSettleUs);
+    writeKeys(d, keys);
+    sync(d);
+    typing.changed.clear();
+    typing.placed.clear();
+}
+
+void advanceCursor(char32_t cp) {
+    // The text and the events agree; a character not found close ahead
+    // leaves the cursor where it is.
+    constexpr size_t kLookAhead = 8;
+    for (size_t i = typing.cursor; i < typing.text.size() && i < typing.cursor + kLookAhead; ++i) {
+        if (typing.text[i] == cp) {
+            typing.cursor = i + 1;
+            return;
+        }
+    }
+}
+
+std::optional<KeyStroke> strokeFor(Display& d, const Keymap& keymap, char32_t cp) {
+    if (const uint32_t keysym = controlKeysymOf(cp); keysym != 0) {
+        const auto found = keymap.byKeysym.find(keysym);
+        if (found == keymap.byKeysym.end()) return std::nullopt;
+        return found->second;
+    }
+    if (isControl(cp)) return std::nullopt;
+    if (inKeymap(keymap, cp)) return keymap.byCodePoint.at(cp);
+    if (const auto found = typing.placed.find(cp); found != typing.placed.end()) return found->second;
+    return place(d, keymap, cp);
+}
+
+void typeUnits(Display& d, std::u16string_view units) {
+    const std::u32string cps = codePointsOf(units);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const char32_t cp = cps[i];
+        // A carriage return and line feed are one press of Return.
+        if (cp == '\n' && i > 0 && cps[i - 1] == '\r') {
+            advanceCursor(cp);
+            continue;
+        }
+        const Keymap& keymap = currentKeymap(d);
+        if (!keymap.loaded) return;
+        if (const std::optional<KeyStroke> stroke = strokeFor(d, keymap, cp)) {
+            pressStroke(d, currentKeymap(d), *stroke);
+        }
+        advanceCursor(cp);
+    }
+}
+
+void pressNamedKey(Display& d, const EventData& event) {
+    const Keymap& keymap = currentKeymap(d);
+    if (!keymap.loaded) return;
+    const auto key = keymap.byKeysym.find(keysymOfKeyCode(event.keyCode));
+    if (key == keymap.byKeysym.end()) return;
+    std::vector<xcb_keycode_t> held;
+    if (event.flagsSet) {
+        for (const auto& [flag, keysym] : kFlagKeys) {
+            if (!(event.flags & flag)) continue;
+            const auto modifier = keymap.byKeysym.find(keysym);
+            if (modifier != keymap.byKeysym.end()) held.push_back(modifier->second.keycode);
+        }
+    }
+    if (event.down) {
+        for (const xcb_keycode_t code : held) fakeKey(d, code, true);
+        fakeKey(d, key->second.keycode, true);
+    } else {
+        fakeKey(d, key->second.keycode, false);
+        for (size_t i = held.size(); i-- > 0;) fakeKey(d, held[i], false);
+    }
+}
+
+// Keys for one process go to its window once that window is the active one:
+// toolkits take keys only in the window that has the focus.
+constexpr int kFocusPolls = 100;
+constexpr useconds_t kFocusPollUs = 5000;
+
+bool focusOn(Display& d, int32_t pid) {
+    if (ownsActiveWindow(pid)) return true;
+    if (!activateTopWindow(pid)) return false;
+    for (int i = 0; i < kFocusPolls; ++i) {
+        usleep(kFocusPollUs);
+        if (ownsActiveWindow(pid)) return true;
+    }
+    drainEvents(d);
+    return false;
+}
+
+}  // namespace
+
+void postKeyEvent(Display& d, const EventData& event, std::optional<int32_t> pid) {
+    if (!d.xtest) return;
+    if (pid && !focusOn(d, *pid)) return;
+    if (event.textSet) {
+        // The character is typed, pressed and released, with the key-down;
+        // its key-up has nothing left to do.
+        if (!event.down) return;
+        if (typing.active) {
+            typeUnits(d, event.units);
+        } else {
+            beginTyping({});
+            typeUnits(d, event.units);
+            endTyping();
+        }
+    } else {
+        pressNamedKey(d, event);
+    }
+    xcb_flush(d.connection);
+    drainEvents(d);
+}
+
+void beginTyping(std::string_view text) {
+    typing = Typing{};
+    typing.active = true;
+    std::u16string units;
+    // The text is UTF-8; the events carry UTF-16, compared as code points.
+    const std::string valid = validUtf8(text);
+    size_t at = 0;
+    while (at < valid.size()) {
+        const auto lead = static_cast<unsigned char>(valid[at]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(valid[at + k]) & 0x3F);
+        typing.text.push_back(cp);
+        at += length;
+    }
+}
+
+void endTyping() {
+    if (Display* d = openDisplay(); d && !typing.changed.empty()) restoreKeys(*d);
+    typing = Typing{};
+}
+
+}  // namespace drovane::platform::linux_desktop
