@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace drovane {
 
@@ -64,57 +64,72 @@ Owned axWindow(int32_t pid, double originX, double originY) {
 
 namespace {
 
-// Elements already searched in one deep search. On a proper tree no element
-// is met twice; an application whose "AXChildren" lead back to an ancestor
-// would otherwise make the search exponential in the depth limit.
-struct ElementKey {
-    Ref ref;
+// The answer beneath an element depends only on the element, the point and
+// the depth, so one search remembers it per (element, depth) and reuses it.
+// An application whose elements share children, or whose "AXChildren" lead
+// back to an ancestor, would otherwise make the search exponential in the
+// depth limit; remembering instead of skipping keeps the answer the same as
+// searching every path, and the depth limit still cuts a cycle.
+struct SearchKey {
+    Ref element;
+    int depth;
 };
-struct ElementKeyHash {
-    size_t operator()(ElementKey key) const { return platform::elementHash(key.ref); }
-};
-struct ElementKeyEqual {
-    bool operator()(ElementKey a, ElementKey b) const { return platform::sameElement(a.ref, b.ref); }
-};
-struct Searched {
-    std::unordered_set<ElementKey, ElementKeyHash, ElementKeyEqual> keys;
-    std::vector<Owned> held;  // keeps the keys' references alive
-    // True when the element is new, and remembers it.
-    bool add(Ref element) {
-        if (keys.contains(ElementKey{element})) return false;
-        held.push_back(platform::retained(element));
-        keys.insert(ElementKey{held.back().get()});
-        return true;
+struct SearchKeyHash {
+    size_t operator()(const SearchKey& key) const {
+        return platform::elementHash(key.element) * 31 + static_cast<size_t>(key.depth);
     }
 };
+struct SearchKeyEqual {
+    bool operator()(const SearchKey& a, const SearchKey& b) const {
+        return a.depth == b.depth && platform::sameElement(a.element, b.element);
+    }
+};
+struct Answer {
+    Owned element;  // keeps the key's reference alive
+    std::optional<DeepHit> hit;
+};
+using Answers = std::unordered_map<SearchKey, Answer, SearchKeyHash, SearchKeyEqual>;
+
+// The caller owns the element of what it gets back, so a remembered hit is
+// handed out with a reference of its own.
+std::optional<DeepHit> copyOf(const std::optional<DeepHit>& hit) {
+    if (!hit) return std::nullopt;
+    return DeepHit{platform::retained(hit->el.get()), hit->depth, hit->area};
+}
 
 std::optional<DeepHit> deepestHit(Ref element, platform::Point point, int depth,
-                                  Searched& searched) {
+                                  Answers& answers) {
     if (depth > kDeepSearchDepthLimit) return std::nullopt;
-    if (!searched.add(element)) return std::nullopt;  // met before: nothing new beneath
-    std::vector<Owned> children = axChildren(element);
-    if (children.empty()) return std::nullopt;
-    const std::vector<Ref> refs = refsOf(children);
-    Reads frames = readMany(refs, kFrameAttributes);
+    if (auto known = answers.find(SearchKey{element, depth}); known != answers.end())
+        return copyOf(known->second.hit);
     std::optional<DeepHit> best;
-    for (size_t i = 0; i < children.size(); ++i) {
-        std::optional<Frame> frame = frameFrom(frames[2 * i], frames[2 * i + 1]);
-        if (!frame || !frameContains(*frame, point)) continue;
-        const double area = std::fabs(frame->width) * std::fabs(frame->height);
-        std::optional<DeepHit> candidate = deepestHit(refs[i], point, depth + 1, searched);
-        if (!candidate) candidate = DeepHit{std::move(children[i]), depth + 1, area};
-        if (!best || candidate->depth > best->depth ||
-            (candidate->depth == best->depth && candidate->area < best->area))
-            best = std::move(candidate);
+    std::vector<Owned> children = axChildren(element);
+    if (!children.empty()) {
+        const std::vector<Ref> refs = refsOf(children);
+        Reads frames = readMany(refs, kFrameAttributes);
+        for (size_t i = 0; i < children.size(); ++i) {
+            std::optional<Frame> frame = frameFrom(frames[2 * i], frames[2 * i + 1]);
+            if (!frame || !frameContains(*frame, point)) continue;
+            const double area = std::fabs(frame->width) * std::fabs(frame->height);
+            std::optional<DeepHit> candidate = deepestHit(refs[i], point, depth + 1, answers);
+            if (!candidate) candidate = DeepHit{std::move(children[i]), depth + 1, area};
+            if (!best || candidate->depth > best->depth ||
+                (candidate->depth == best->depth && candidate->area < best->area))
+                best = std::move(candidate);
+        }
     }
+    // Every search beneath is deeper, so none of them can have taken this key.
+    Owned held = platform::retained(element);
+    const Ref key = held.get();
+    answers.emplace(SearchKey{key, depth}, Answer{std::move(held), copyOf(best)});
     return best;
 }
 
 }  // namespace
 
 std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int depth) {
-    Searched searched;
-    return deepestHit(element, point, depth, searched);
+    Answers answers;
+    return deepestHit(element, point, depth, answers);
 }
 
 Owned axDeepest(Ref element, platform::Point point) {
