@@ -1,0 +1,172 @@
+#include "desktop_support.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace drovane::desktop {
+
+namespace {
+
+pid_t spawn(const std::string& path, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The application's chatter is not the test's output.
+        if (FILE* devnull = std::fopen("/dev/null", "w")) {
+            dup2(fileno(devnull), STDOUT_FILENO);
+            dup2(fileno(devnull), STDERR_FILENO);
+        }
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+int counter = 0;
+
+Fixture startLogged(const std::string& script, std::vector<std::string> extra) {
+    Fixture f;
+    f.logPath = scratchPath("fixture.log");
+    std::vector<std::string> args{sourceDir() + "/" + script, "--log", f.logPath};
+    args.insert(args.end(), extra.begin(), extra.end());
+    f.pid = spawn("/usr/bin/python3", args);
+    if (auto ready = waitForEvent(f, [](const json& e) { return e.value("event", "") == "ready"; }, 20s))
+        f.ready = *ready;
+    return f;
+}
+
+}  // namespace
+
+std::string drovaneBin() { return DROVANE_BIN; }
+std::string sourceDir() { return DROVANE_DESKTOP_SOURCE; }
+
+std::string scratchPath(std::string_view name) {
+    const char* dir = std::getenv("DROVANE_DESKTOP_DIR");
+    std::string base = dir && *dir ? dir : "/tmp";
+    return base + "/" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
+           std::string(name);
+}
+
+Fixture::Fixture(Fixture&& other) noexcept
+    : pid(std::exchange(other.pid, -1)), logPath(std::move(other.logPath)), ready(std::move(other.ready)) {}
+
+Fixture& Fixture::operator=(Fixture&& other) noexcept {
+    if (this != &other) {
+        stop(pid);
+        pid = std::exchange(other.pid, -1);
+        logPath = std::move(other.logPath);
+        ready = std::move(other.ready);
+    }
+    return *this;
+}
+
+Fixture::~Fixture() { stop(pid); }
+
+int32_t Fixture::appPid() const { return ready.is_object() ? ready.value("pid", -1) : pid; }
+
+json Fixture::window(size_t index) const {
+    if (!ready.contains("windows") || ready["windows"].size() <= index) return json::object();
+    return ready["windows"][index];
+}
+
+Fixture startGtkFixture(Windows windows) {
+    return startLogged("fixture_gtk.py", windows == Windows::one ? std::vector<std::string>{"--one-window"}
+                                                                : std::vector<std::string>{});
+}
+
+Fixture startQtFixture() { return startLogged("fixture_qt.py", {}); }
+
+Fixture startProgram(const std::string& path, const std::vector<std::string>& args) {
+    Fixture f;
+    f.pid = spawn(path, args);
+    return f;
+}
+
+std::vector<json> readLog(const Fixture& fixture) {
+    std::vector<json> events;
+    std::ifstream in(fixture.logPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof()) break;  // no line feed yet: still being written
+        json e = json::parse(line, nullptr, false);
+        if (!e.is_discarded()) events.push_back(std::move(e));
+    }
+    return events;
+}
+
+std::optional<json> waitForEvent(const Fixture& fixture, const std::function<bool(const json&)>& match,
+                                 std::chrono::milliseconds timeout, size_t from) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const std::vector<json> events = readLog(fixture);
+        for (size_t i = from; i < events.size(); ++i)
+            if (match(events[i])) return events[i];
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+std::vector<json> eventsOf(const Fixture& fixture, std::string_view event, size_t from) {
+    std::vector<json> found;
+    const std::vector<json> events = readLog(fixture);
+    for (size_t i = from; i < events.size(); ++i)
+        if (events[i].value("event", "") == event) found.push_back(events[i]);
+    return found;
+}
+
+ProcessResult runDrovane(const std::vector<std::string>& args, std::string_view input,
+                         std::chrono::milliseconds timeout) {
+    return runProcess(drovaneBin(), args, input, {}, timeout);
+}
+
+std::string commandLine(const json& command) { return command.dump() + "\n"; }
+
+Spot centreOf(const json& rect) {
+    return Spot{rect.value("x", 0.0) + rect.value("width", 0.0) / 2,
+                rect.value("y", 0.0) + rect.value("height", 0.0) / 2};
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string shellOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace drovane::desktop

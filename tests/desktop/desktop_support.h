@@ -1,0 +1,89 @@
+// What the desktop tests share: the drovane binary, the fixture applications
+// (started for a test and stopped by pid when their holder goes) and their
+// logs, one JSON object a line. The tests run inside session.sh, which gives
+// them a private desktop of their own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pipe_process.h"
+
+namespace drovane::desktop {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+// The drovane under test, and the folder of this file (fixtures, scripts).
+std::string drovaneBin();
+std::string sourceDir();
+// A fresh path in the session's private folder.
+std::string scratchPath(std::string_view name);
+
+// A program started for one test, killed by pid (SIGTERM, then SIGKILL) and
+// reaped when the holder goes. `ready` is the fixture's ready line, if it
+// has one.
+struct Fixture {
+    pid_t pid = -1;
+    std::string logPath;
+    json ready;
+
+    Fixture() = default;
+    Fixture(Fixture&& other) noexcept;
+    Fixture& operator=(Fixture&& other) noexcept;
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+    ~Fixture();
+
+    // The process id of the application (the fixture's own, from its log).
+    int32_t appPid() const;
+    // The frame (decorations included) and client area of window `index`.
+    json window(size_t index) const;
+};
+
+enum class Windows : bool { both = false, one = true };
+// The GTK fixture, once it logged that it is ready; a failed start leaves
+// pid -1 (and the test fails on its own assertions).
+Fixture startGtkFixture(Windows windows = Windows::both);
+Fixture startQtFixture();
+// Any program, with nothing awaited.
+Fixture startProgram(const std::string& path, const std::vector<std::string>& args);
+
+// The log so far, one object a line (a line being written is left out).
+std::vector<json> readLog(const Fixture& fixture);
+// The first logged event at index `from` or later that `match` accepts,
+// waiting at most `timeout`.
+std::optional<json> waitForEvent(const Fixture& fixture, const std::function<bool(const json&)>& match,
+                                 std::chrono::milliseconds timeout = 5s, size_t from = 0);
+// Events of one kind ("clicked", "text", ...) logged from `from` on.
+std::vector<json> eventsOf(const Fixture& fixture, std::string_view event, size_t from = 0);
+
+// One run of drovane with the arguments and input given.
+ProcessResult runDrovane(const std::vector<std::string>& args, std::string_view input = {},
+                         std::chrono::milliseconds timeout = 60s);
+
+// A command line of the protocol.
+std::string commandLine(const json& command);
+
+// The centre of a rectangle given as {x, y, width, height}.
+struct Spot {
+    double x = 0;
+    double y = 0;
+};
+Spot centreOf(const json& rect);
+
+// Waits until `condition` holds, at most `timeout`; whether it did.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+
+// The standard output of a shell command (for xprop, xwininfo and the like).
+std::string shellOutput(const std::string& command);
+
+}  // namespace drovane::desktop

@@ -1,0 +1,387 @@
+// Synthetic input, the window list and activation on a real X desktop,
+// through the drovane binary, checked against what the fixture application
+// logged it received.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "desktop_support.h"
+
+namespace drovane::desktop {
+namespace {
+
+// Places in window one, relative to its client area, as the fixture lays
+// it out.
+struct Place {
+    double x;
+    double y;
+};
+constexpr Place kAlpha{40, 48};
+constexpr Place kBeta{110, 48};
+constexpr Place kEntry{300, 48};
+constexpr Place kPad{100, 137};
+constexpr Place kScroll{520, 187};
+
+Spot at(const Fixture& f, Place p, size_t window = 0) {
+    const json w = f.window(window);
+    return Spot{w.value("x", 0.0) + p.x, w.value("y", 0.0) + p.y};
+}
+
+json command(std::string_view kind, Spot s) { return json{{"kind", kind}, {"x", s.x}, {"y", s.y}}; }
+
+size_t logSize(const Fixture& f) { return readLog(f).size(); }
+
+// The window the window manager names active.
+unsigned long activeWindow() {
+    const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
+    const size_t hex = out.find("0x");
+    return hex == std::string::npos ? 0 : std::stoul(out.substr(hex), nullptr, 16);
+}
+
+// Runs the commands in one drovane loop; the loop answers nothing for them.
+void send(const std::vector<json>& commands) {
+    std::string input;
+    for (const json& c : commands) input += commandLine(c);
+    const ProcessResult r = runDrovane({}, input);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+bool isEvent(const json& e, std::string_view event, std::string_view widget) {
+    return e.value("event", "") == event && e.value("widget", "") == widget;
+}
+
+std::string lastText(const Fixture& f, std::string_view widget) {
+    std::string text;
+    for (const json& e : eventsOf(f, "text"))
+        if (e.value("widget", "") == widget) text = e.value("text", "");
+    return text;
+}
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = startGtkFixture();
+        ASSERT_TRUE(app.ready.is_object()) << "the fixture never got ready";
+    }
+    Fixture app;
+};
+
+TEST_F(Input, WindowListShowsBothFixtureWindowsFramedAsXReportsThem) {
+    const ProcessResult r = runDrovane({"windows"});
+    ASSERT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    const json windows = json::parse(r.out);
+    ASSERT_TRUE(windows.is_array());
+    for (size_t i = 0; i < 2; ++i) {
+        const json mine = app.window(i);
+        const json* found = nullptr;
+        for (const json& w : windows)
+            if (w.value("id", 0) == mine.value("xid", -1)) found = &w;
+        ASSERT_NE(found, nullptr) << mine.dump();
+        EXPECT_EQ(found->value("pid", 0), app.appPid());
+        EXPECT_EQ(found->value("title", ""), mine.value("title", ""));
+        EXPECT_EQ(found->value("owner", ""), "Drovane-fixture-gtk");
+        EXPECT_EQ(found->value("layer", -1), 0);
+        for (const char* key : {"x", "y", "width", "height"})
+            EXPECT_EQ(found->value(key, -1.0), mine["frame"].value(key, -2.0)) << key;
+
+        // The same frame as X itself tells: the client's place and size
+        // grown by the window manager's frame extents.
+        const std::string id = std::to_string(mine.value("xid", 0));
+        const std::string info = shellOutput("xwininfo -id " + id);
+        const std::string extents = shellOutput("xprop -id " + id + " _NET_FRAME_EXTENTS _NET_WM_PID");
+        std::smatch m;
+        int cx = 0, cy = 0, cw = 0, ch = 0, left = 0, right = 0, top = 0, bottom = 0, pid = 0;
+        ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")));
+        cx = std::stoi(m[1]);
+        ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")));
+        cy = std::stoi(m[1]);
+        ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Width:\s+(\d+))")));
+        cw = std::stoi(m[1]);
+        ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Height:\s+(\d+))")));
+        ch = std::stoi(m[1]);
+        ASSERT_TRUE(std::regex_search(extents, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))")));
+        left = std::stoi(m[1]);
+        right = std::stoi(m[2]);
+        top = std::stoi(m[3]);
+        bottom = std::stoi(m[4]);
+        ASSERT_TRUE(std::regex_search(extents, m, std::regex(R"(_NET_WM_PID\(CARDINAL\) = (\d+))")));
+        pid = std::stoi(m[1]);
+        EXPECT_EQ(found->value("x", 0.0), cx - left);
+        EXPECT_EQ(found->value("y", 0.0), cy - top);
+        EXPECT_EQ(found->value("width", 0.0), cw + left + right);
+        EXPECT_EQ(found->value("height", 0.0), ch + top + bottom);
+        EXPECT_EQ(found->value("pid", 0), pid);
+    }
+}
+
+TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
+    struct Case {
+        const char* name;
+        std::vector<json> commands;
+        std::function<bool(const json&)> arrived;
+    };
+    const Spot pad = at(app, kPad);
+    const Spot padEnd{pad.x + 60, pad.y + 30};
+    const std::vector<Case> cases = {
+        {"click presses Alpha", {command("click", at(app, kAlpha))},
+         [](const json& e) { return isEvent(e, "clicked", "alpha"); }},
+        {"click presses Beta", {command("click", at(app, kBeta))},
+         [](const json& e) { return isEvent(e, "clicked", "beta"); }},
+        {"rightclick is button 3 at the point", {command("rightclick", pad)},
+         [&](const json& e) {
+             return isEvent(e, "button-press", "pad") && e.value("button", 0) == 3 &&
+                    e.value("x_root", 0.0) == pad.x && e.value("y_root", 0.0) == pad.y;
+         }},
+        {"doubleclick is a second click", {command("doubleclick", pad)},
+         [](const json& e) {
+             return isEvent(e, "button-press", "pad") && e.value("button", 0) == 1 &&
+                    e.value("click", 0) == 2;
+         }},
+        {"drag goes from start to end",
+         {json{{"kind", "drag"}, {"x", pad.x}, {"y", pad.y}, {"toX", padEnd.x}, {"toY", padEnd.y}}},
+         [&](const json& e) {
+             return isEvent(e, "drag", "pad") && e["from"] == json::array({pad.x, pad.y}) &&
+                    e["to"] == json::array({padEnd.x, padEnd.y});
+         }},
+        {"scroll down turns the wheel down",
+         {json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", -30}}},
+         [](const json& e) { return isEvent(e, "scroll", "scroll") && e.value("direction", "") == "down"; }},
+        {"scroll up turns the wheel up",
+         {json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", 7}}},
+         [](const json& e) { return isEvent(e, "scroll", "scroll") && e.value("direction", "") == "up"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t from = logSize(app);
+        send(c.commands);
+        EXPECT_TRUE(waitForEvent(app, c.arrived, 5s, from)) << "not received";
+    }
+    // One line of wheel per started ten pixels: -30 is three lines down.
+    size_t from = logSize(app);
+    send({json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", -30}}});
+    ASSERT_TRUE(eventually([&] { return eventsOf(app, "scroll", from).size() >= 3; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(eventsOf(app, "scroll", from).size(), 3u);
+
+    // A wheel of a billion pixels turns at most a hundred lines.
+    from = logSize(app);
+    send({json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", 1e9}}});
+    ASSERT_TRUE(eventually([&] { return eventsOf(app, "scroll", from).size() >= 100; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(eventsOf(app, "scroll", from).size(), 100u);
+}
+
+TEST_F(Input, CursorReportsWherePointerWasMoved) {
+    send({json{{"kind", "move"}, {"x", 333.7}, {"y", 444.2}}});
+    const ProcessResult r = runDrovane({"cursor"});
+    EXPECT_EQ(r.out, "333,444\n");
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST_F(Input, TextArrivesExactlyAndTheKeymapIsLeftAsFound) {
+    const std::string keymapBefore = shellOutput("xmodmap -pke");
+    send({command("click", at(app, kEntry))});
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"ascii with shifted characters", "Hello, World! #1 ~(x)"},
+        {"accented", "déjà vu, naïve Ærø"},
+        {"CJK", "漢字かなカナ한글"},
+        {"emoji with zero-width joiners", "👨‍👩‍👧‍👦 🏳️‍🌈 👍🏽"},
+        {"combining marks", "e\u0301 a\u0308\u0323 n\u0303"},
+        {"more than the spare keys hold at once", "αβγδεζηθικλμνξοπρστυφχψωАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+    };
+    std::string expected = lastText(app, "entry");
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        expected += text;
+        send({json{{"kind", "text"}, {"value", text}}});
+        EXPECT_TRUE(eventually([&] { return lastText(app, "entry") == expected; }))
+            << "entry holds: " << lastText(app, "entry");
+    }
+    EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
+}
+
+TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
+    struct Case {
+        json command;
+        const char* keyName;
+        std::vector<std::string> state;
+    };
+    const std::vector<Case> cases = {
+        {json{{"kind", "key"}, {"name", "return"}, {"mods", {"cmd", "shift"}}}, "Return", {"shift", "mod4"}},
+        {json{{"kind", "key"}, {"name", "page-down"}, {"mods", {"ctrl"}}}, "Page_Down", {"control"}},
+        {json{{"kind", "key"}, {"name", "left"}, {"mods", {"option"}}}, "Left", {"mod1"}},
+        {json{{"kind", "key"}, {"name", "tab"}, {"mods", {"fn"}}}, "Tab", {}},
+        {json{{"kind", "key"}, {"name", "esc"}}, "Escape", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.dump());
+        const size_t from = logSize(app);
+        send({c.command});
+        const auto press = waitForEvent(
+            app, [&](const json& e) { return e.value("event", "") == "key-press" && e.value("name", "") == c.keyName; },
+            5s, from);
+        ASSERT_TRUE(press);
+        std::vector<std::string> state = (*press)["state"].get<std::vector<std::string>>();
+        for (const std::string& held : c.state)
+            EXPECT_NE(std::find(state.begin(), state.end(), held), state.end()) << held;
+        // Only the modifiers asked for are held.
+        for (const char* other : {"shift", "control", "mod1", "mod4"}) {
+            if (std::find(c.state.begin(), c.state.end(), other) == c.state.end()) {
+                EXPECT_EQ(std::find(state.begin(), state.end(), other), state.end()) << other;
+            }
+        }
+        // ... and let go afterwards.
+        EXPECT_TRUE(waitForEvent(
+            app, [&](const json& e) { return e.value("event", "") == "key-release" && e.value("name", "") == c.keyName; },
+            5s, from));
+    }
+    const size_t from = logSize(app);
+    send({json{{"kind", "key"}, {"name", "a"}}, json{{"kind", "key"}, {"name", "Return"}}});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventsOf(app, "key-press", from).empty()) << "unknown key names press nothing";
+}
+
+TEST(PerProcess, PointerEventsReachTheCoveredWindowOfTheNamedProcessOnly) {
+    Fixture below = startGtkFixture(Windows::one);
+    ASSERT_TRUE(below.ready.is_object());
+    Fixture above = startGtkFixture(Windows::one);
+    ASSERT_TRUE(above.ready.is_object());
+    // Both windows ask for the same place: the later one covers the other.
+    const Spot alpha = at(below, kAlpha);
+    ASSERT_EQ(below.window(0)["frame"], above.window(0)["frame"]);
+    const size_t belowFrom = logSize(below);
+    const size_t aboveFrom = logSize(above);
+    json click = command("click", alpha);
+    click["pid"] = below.appPid();
+    send({click});
+    EXPECT_TRUE(waitForEvent(below, [](const json& e) { return isEvent(e, "clicked", "alpha"); }, 5s, belowFrom));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventsOf(above, "clicked", aboveFrom).empty());
+
+    // Without a process, the click goes to the window in front.
+    send({command("click", alpha)});
+    EXPECT_TRUE(waitForEvent(above, [](const json& e) { return isEvent(e, "clicked", "alpha"); }, 5s, aboveFrom));
+
+    // A point outside every window of the process goes nowhere.
+    const size_t from = logSize(below);
+    json away = command("click", Spot{5, 790});
+    away["pid"] = below.appPid();
+    send({away});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventsOf(below, "button-press", from).empty());
+}
+
+TEST(PerProcess, KeysForAProcessWhoseWindowIsNotActiveReachItAlone) {
+    Fixture first = startGtkFixture(Windows::one);
+    ASSERT_TRUE(first.ready.is_object());
+    Fixture second = startGtkFixture(Windows::one);
+    ASSERT_TRUE(second.ready.is_object());
+    const std::string before = lastText(second, "entry");
+    json text{{"kind", "text"}, {"value", "for the first ü😀"}, {"pid", first.appPid()}};
+    send({text});
+    EXPECT_TRUE(eventually([&] { return lastText(first, "entry") == "for the first ü😀"; }))
+        << lastText(first, "entry");
+    EXPECT_EQ(lastText(second, "entry"), before);
+    EXPECT_EQ(activeWindow(), first.window(0).value("xid", 0UL)) << "its window was made active";
+}
+
+TEST(Faults, AProcessWithoutWindowsGetsNothingAndNothingHangs) {
+    Fixture app = startGtkFixture(Windows::one);
+    ASSERT_TRUE(app.ready.is_object());
+    const size_t from = logSize(app);
+    const int32_t nobody = 999999;
+    send({json{{"kind", "click"}, {"x", 200}, {"y", 200}, {"pid", nobody}},
+          json{{"kind", "text"}, {"value", "lost"}, {"pid", nobody}},
+          json{{"kind", "key"}, {"name", "return"}, {"pid", nobody}},
+          json{{"kind", "scroll"}, {"x", 200}, {"y", 200}, {"wheel", -100}, {"pid", nobody}}});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventsOf(app, "button-press", from).empty());
+    EXPECT_TRUE(eventsOf(app, "key-press", from).empty());
+    EXPECT_TRUE(eventsOf(app, "scroll", from).empty());
+}
+
+// A display of the test's own, so that it can be taken away mid-session.
+struct PrivateDisplay {
+    pid_t pid = -1;
+    std::string name;
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "640x480x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n > 0) name = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+    }
+    void stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~PrivateDisplay() { stop(); }
+};
+
+TEST(Faults, ADisplayThatGoesAwayMidSessionKeepsTheProtocol) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name.empty());
+    PipeProcess tool = startProcess(drovaneBin(), {}, {{"DISPLAY", display.name}});
+    ASSERT_GT(tool.pid, 0);
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "move"}, {"x", 10}, {"y", 10}}) +
+                                     commandLine({{"kind", "axclick"}, {"x", 10}, {"y", 10}})));
+    EXPECT_EQ(readLine(tool, 10s), "0");
+    display.stop();
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "click"}, {"x", 10}, {"y", 10}}) +
+                                     commandLine({{"kind", "text"}, {"value", "gone"}}) +
+                                     commandLine({{"kind", "key"}, {"name", "return"}}) +
+                                     "not a command\n" +
+                                     commandLine({{"kind", "raise"}, {"x", 0}, {"y", 0}})));
+    EXPECT_EQ(readLine(tool, 10s), "0");
+    const ProcessResult r = finishProcess(tool, 20s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Faults, WithoutADisplayEverythingIsEmptyAndQuiet) {
+    const Environment none{{"DISPLAY", ""}};
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    for (const Case& c : std::vector<Case>{{{"windows"}, "[]\n"}, {{"cursor"}, "0,0\n"}, {{"trusted"}, "0\n"}}) {
+        const ProcessResult r = runProcess(drovaneBin(), c.args, "", none, 20s);
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exitStatus, 0);
+    }
+    const ProcessResult r = runProcess(
+        drovaneBin(), {},
+        commandLine({{"kind", "click"}, {"x", 1}, {"y", 1}}) + commandLine({{"kind", "text"}, {"value", "x"}}) +
+            commandLine({{"kind", "axclick"}}),
+        none, 20s);
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace drovane::desktop
