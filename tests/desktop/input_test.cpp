@@ -210,6 +210,40 @@ TEST_F(Input, TextArrivesExactlyAndTheKeymapIsLeftAsFound) {
     EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
 }
 
+// A client that changes the keymap while a text is typed races with the
+// application's own rereading of it, so what arrives is not checked here;
+// the tool must keep its protocol, finish, and leave the keymap as the
+// other client made it.
+TEST_F(Input, AKeymapChangeByAnotherClientMidTextKeepsProtocolAndKeymap) {
+    const std::string keymapBefore = shellOutput("xmodmap -pke");
+    std::string lineOfA;
+    for (size_t at = keymapBefore.find("keycode  38 = "); at != std::string::npos;) {
+        lineOfA = keymapBefore.substr(at, keymapBefore.find('\n', at) - at);
+        break;
+    }
+    ASSERT_FALSE(lineOfA.empty());
+    send({command("click", at(app, kEntry))});
+    // Enough characters outside the keymap for several batches of spare keys.
+    std::string text;
+    const char* pieces[] = {"天地玄黃宇宙洪荒日月盈昃辰宿列張", "寒來暑往秋收冬藏閏餘成歲律呂調陽",
+                            "雲騰致雨露結為霜金生麗水玉出崑岡", "劍號巨闕珠稱夜光果珍李柰菜重芥薑"};
+    for (int round = 0; round < 2; ++round)
+        for (const char* piece : pieces) text += std::string(piece) + "a";
+    PipeProcess tool = startProcess(drovaneBin());
+    ASSERT_GT(tool.pid, 0);
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", text}})));
+    std::this_thread::sleep_for(150ms);
+    // Another client rewrites a key the text uses, with what it already holds.
+    shellOutput("xmodmap -e '" + lineOfA + "'");
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "axclick"}})));
+    EXPECT_EQ(readLine(tool, 60s), "0");
+    const ProcessResult r = finishProcess(tool, 60s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
+}
+
 TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
     struct Case {
         json command;
@@ -381,6 +415,55 @@ TEST(Faults, WithoutADisplayEverythingIsEmptyAndQuiet) {
         none, 20s);
     EXPECT_EQ(r.out, "0\n");
     EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace drovane::desktop
+
+namespace drovane::desktop {
+namespace {
+
+// An application nobody here wrote.
+TEST(RealApplication, WidgetFactoryIsListedAndTakesTypedText) {
+    Fixture factory = startProgram("/usr/bin/gtk3-widget-factory", {});
+    ASSERT_GT(factory.pid, 0);
+    json listed;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const json windows = json::parse(runDrovane({"windows"}).out, nullptr, false);
+            for (const json& w : windows.is_array() ? windows : json::array())
+                if (w.value("pid", 0) == factory.pid) listed = w;
+            return listed.is_object();
+        },
+        20s))
+        << "gtk3-widget-factory never appeared in the window list";
+    const std::string id = std::to_string(listed.value("id", 0));
+    const std::string name = shellOutput("xprop -id " + id + " _NET_WM_NAME");
+    EXPECT_NE(listed.value("title", ""), "");
+    EXPECT_NE(name.find('"' + listed.value("title", "") + '"'), std::string::npos) << name;
+
+    const std::string probe = "/usr/bin/python3 " + sourceDir() + "/entry_probe.py " +
+                              std::to_string(factory.pid);
+    json entry;
+    ASSERT_TRUE(eventually(
+        [&] {
+            entry = json::parse(shellOutput(probe), nullptr, false);
+            return entry.is_object();
+        },
+        20s))
+        << "no entry found through accessibility";
+    const Spot inside = centreOf(entry);
+    const std::string typed = "Grüße, 世界 👋🏽";
+    send({command("click", inside), json{{"kind", "key"}, {"name", "end"}},
+          json{{"kind", "text"}, {"value", typed}}});
+    const std::string again = probe + " " + std::to_string(static_cast<int>(inside.x)) + " " +
+                              std::to_string(static_cast<int>(inside.y));
+    std::string text;
+    EXPECT_TRUE(eventually([&] {
+        const json now = json::parse(shellOutput(again), nullptr, false);
+        text = now.is_object() ? now.value("text", "") : "";
+        return text == entry.value("text", "") + typed;
+    })) << "the entry holds: " << text;
 }
 
 }  // namespace
