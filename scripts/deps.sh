@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-ewmh-dev libxcb-icccm4-dev
           libxkbcommon-dev libxkbcommon-x11-dev libsystemd-dev
           # the headless desktop the tests, the demo and the benchmarks run on
-          xvfb openbox dbus at-spi2-core x11-utils x11-xkb-utils xdotool wmctrl
+          xvfb openbox dbus at-spi2-core x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
           python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-pyatspi python3-pyqt5 gtk-3-examples
           fonts-dejavu-core)
 missing=()
