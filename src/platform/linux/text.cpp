@@ -43,6 +43,21 @@ std::string latin1ToUtf8(std::string_view text) {
     return out;
 }
 
+std::u32string codePointsOfUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    size_t at = 0;
+    while (at < text.size()) {
+        utf8proc_int32_t cp = 0;
+        const utf8proc_ssize_t n =
+            utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+        out.push_back(n > 0 ? static_cast<char32_t>(cp) : kReplacement);
+        at += n > 0 ? static_cast<size_t>(n) : 1;
+    }
+    return out;
+}
+
 std::u32string codePointsOf(std::u16string_view units) {
     std::u32string out;
     out.reserve(units.size());

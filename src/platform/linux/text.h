@@ -14,6 +14,9 @@ std::string validUtf8(std::string_view text);
 // ISO 8859-1 (the X STRING encoding) as UTF-8.
 std::string latin1ToUtf8(std::string_view text);
 
+// The code points of UTF-8 text; bytes that do not decode become U+FFFD.
+std::u32string codePointsOfUtf8(std::string_view text);
+
 // The code points of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::u32string codePointsOf(std::u16string_view units);
 

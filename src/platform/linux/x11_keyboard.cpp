@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -267,14 +269,30 @@ void pressNamedKey(Display& d, const EventData& event) {
 constexpr int kFocusPolls = 100;
 constexpr useconds_t kFocusPollUs = 5000;
 
-bool focusOn(Display& d, int32_t pid) {
+// A process whose window would not become active is not waited for again
+// for the rest of its text, nor for the key-up right after its key-down: a
+// long text for it costs one wait, not one per character.
+struct Refusal {
+    int32_t pid = 0;
+    std::chrono::steady_clock::time_point at;
+};
+std::optional<Refusal> refusal;
+constexpr auto kRefusalMemory = std::chrono::milliseconds(600);
+
+bool focusOn(Display& d, int32_t pid, bool typingText) {
+    if (refusal && refusal->pid == pid &&
+        (typingText || std::chrono::steady_clock::now() - refusal->at < kRefusalMemory))
+        return false;
+    refusal.reset();
     if (ownsActiveWindow(pid)) return true;
-    if (!activateTopWindow(pid)) return false;
-    for (int i = 0; i < kFocusPolls; ++i) {
-        usleep(kFocusPollUs);
-        if (ownsActiveWindow(pid)) return true;
+    if (activateTopWindow(pid)) {
+        for (int i = 0; i < kFocusPolls; ++i) {
+            usleep(kFocusPollUs);
+            if (ownsActiveWindow(pid)) return true;
+        }
     }
     drainEvents(d);
+    refusal = Refusal{pid, std::chrono::steady_clock::now()};
     return false;
 }
 
@@ -282,7 +300,7 @@ bool focusOn(Display& d, int32_t pid) {
 
 void postKeyEvent(Display& d, const EventData& event, std::optional<int32_t> pid) {
     if (!d.xtest) return;
-    if (pid && !focusOn(d, *pid)) return;
+    if (pid && !focusOn(d, *pid, typing.active)) return;
     if (event.textSet) {
         // The character is typed, pressed and released, with the key-down;
         // its key-up has nothing left to do.
@@ -304,23 +322,16 @@ void postKeyEvent(Display& d, const EventData& event, std::optional<int32_t> pid
 void beginTyping(std::string_view text) {
     typing = Typing{};
     typing.active = true;
-    std::u16string units;
-    // The text is UTF-8; the events carry UTF-16, compared as code points.
-    const std::string valid = validUtf8(text);
-    size_t at = 0;
-    while (at < valid.size()) {
-        const auto lead = static_cast<unsigned char>(valid[at]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(valid[at + k]) & 0x3F);
-        typing.text.push_back(cp);
-        at += length;
-    }
+    // The events carry UTF-16 and the text is UTF-8: both are compared as
+    // code points.
+    typing.text = codePointsOfUtf8(text);
+    refusal.reset();
 }
 
 void endTyping() {
     if (Display* d = openDisplay(); d && !typing.changed.empty()) restoreKeys(*d);
     typing = Typing{};
+    refusal.reset();
 }
 
 }  // namespace drovane::platform::linux_desktop
