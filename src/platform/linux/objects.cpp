@@ -1,3 +1,4 @@
+#include "platform/whole_number.h"
 #include "platform/linux/objects.h"
 
 #include <cmath>
@@ -138,13 +139,7 @@ double numberOf(Ref value) {
 
 bool integerOf(Ref value, int64_t* out) {
     if (!value || value->kind != Kind::number) return false;
-    const double number = value->a;
-    // 2^63 is the first double beyond int64; -2^63 is the last one inside.
-    if (!std::isfinite(number) || std::trunc(number) != number || number < -0x1p63 ||
-        number >= 0x1p63)
-        return false;
-    *out = static_cast<int64_t>(number);
-    return true;
+    return wholeInt64(value->a, out);
 }
 
 bool booleanOf(Ref value) { return value && value->kind == Kind::boolean && value->flag; }

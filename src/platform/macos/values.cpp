@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/macos/cf.h"
-#include "platform/macos/whole_number.h"
+#include "platform/whole_number.h"
 #include "platform/macos/window_list.h"
 #include "platform/platform.h"
 
@@ -86,7 +86,7 @@ bool integerOf(Ref value, int64_t* out) {
     if (CFNumberIsFloatType(number)) {
         double real = 0;
         if (!CFNumberGetValue(number, kCFNumberDoubleType, &real)) return false;
-        return macos::wholeInt64(real, out);
+        return wholeInt64(real, out);
     }
     // An integer type; the conversion fails for one beyond int64.
     int64_t whole = 0;

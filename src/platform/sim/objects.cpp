@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/sim/desktop.h"
+#include "platform/whole_number.h"
 
 namespace drovane::sim::detail {
 
@@ -123,13 +124,7 @@ double numberOf(Ref value) {
 
 bool integerOf(Ref value, int64_t* out) {
     if (!value || value->kind != Kind::number) return false;
-    double number = value->a;
-    // 2^63 is the first double beyond int64; -2^63 is the last one inside.
-    if (!std::isfinite(number) || std::trunc(number) != number || number < -0x1p63 ||
-        number >= 0x1p63)
-        return false;
-    *out = static_cast<int64_t>(number);
-    return true;
+    return wholeInt64(value->a, out);
 }
 
 bool booleanOf(Ref value) { return value && value->kind == Kind::boolean && value->flag; }

@@ -1,8 +1,8 @@
-#include "platform/macos/whole_number.h"
+#include "platform/whole_number.h"
 
 #include <cmath>
 
-namespace drovane::platform::macos {
+namespace drovane::platform {
 
 bool wholeInt64(double value, int64_t* out) {
     // 2^63 is exact as a double; the int64 range is [-2^63, 2^63).
@@ -13,4 +13,4 @@ bool wholeInt64(double value, int64_t* out) {
     return true;
 }
 
-}  // namespace drovane::platform::macos
+}  // namespace drovane::platform

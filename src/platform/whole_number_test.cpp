@@ -1,10 +1,10 @@
-#include "platform/macos/whole_number.h"
+#include "platform/whole_number.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace drovane::platform::macos {
+namespace drovane::platform {
 namespace {
 
 TEST(WholeInt64, AcceptsExactlyTheWholeNumbersOfTheRange) {
@@ -38,4 +38,4 @@ TEST(WholeInt64, AcceptsExactlyTheWholeNumbersOfTheRange) {
 }
 
 }  // namespace
-}  // namespace drovane::platform::macos
+}  // namespace drovane::platform
