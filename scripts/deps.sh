@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           # the headless desktop the tests, the demo and the benchmarks run on
           xvfb openbox dbus at-spi2-core x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
           python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-pyatspi python3-pyqt5 gtk-3-examples
-          fonts-dejavu-core)
+          fonts-dejavu-core fonts-noto-color-emoji)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
