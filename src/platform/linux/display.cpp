@@ -61,13 +61,40 @@ Display* openDisplay() {
     return current.get();
 }
 
+namespace {
+
+void noteKeymapChange(Display& d, const xcb_generic_event_t& event) {
+    const uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY || (d.xkbFirstEvent != 0 && type == d.xkbFirstEvent))
+        ++d.keymapChanges;
+}
+
+}  // namespace
+
 void drainEvents(Display& d) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(d.connection)) {
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_MAPPING_NOTIFY || (d.xkbFirstEvent != 0 && type == d.xkbFirstEvent))
-            ++d.keymapChanges;
+        noteKeymapChange(d, *event);
         free(event);
     }
+}
+
+bool awaitEvent(Display& d, const std::function<bool(const xcb_generic_event_t&)>& match,
+                std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!xcb_connection_has_error(d.connection)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(d.connection)) {
+            noteKeymapChange(d, *event);
+            const bool matched = match(*event);
+            free(event);
+            if (matched) return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{xcb_get_file_descriptor(d.connection), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(left.count()));
+    }
+    return false;
 }
 
 void sync(Display& d) {
@@ -87,53 +114,60 @@ bool managerPresent(Display& d) {
            check != XCB_NONE;
 }
 
-xcb_window_t makePingWindow(Display& d) {
-    const xcb_window_t window = xcb_generate_id(d.connection);
-    const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
-    xcb_create_window(d.connection, XCB_COPY_FROM_PARENT, window, d.root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, mask);
-    return window;
-}
-
 // True when the extents were set on the ping window within the patience.
 bool awaitExtents(Display& d) {
-    const auto deadline = std::chrono::steady_clock::now() + kManagerPatience;
-    while (true) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(d.connection)) {
-            const uint8_t type = event->response_type & 0x7f;
-            bool answered = false;
-            if (type == XCB_PROPERTY_NOTIFY) {
-                const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                answered = notify->window == d.pingWindow &&
-                           notify->atom == d.ewmh._NET_FRAME_EXTENTS &&
-                           notify->state == XCB_PROPERTY_NEW_VALUE;
-            } else if (type == XCB_MAPPING_NOTIFY ||
-                       (d.xkbFirstEvent != 0 && type == d.xkbFirstEvent)) {
-                ++d.keymapChanges;
-            }
-            free(event);
-            if (answered) return true;
-        }
-        if (xcb_connection_has_error(d.connection)) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd fd{xcb_get_file_descriptor(d.connection), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left.count()));
-    }
+    return awaitEvent(
+        d,
+        [&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            return notify.window == d.ownWindowId && notify.atom == d.ewmh._NET_FRAME_EXTENTS &&
+                   notify.state == XCB_PROPERTY_NEW_VALUE;
+        },
+        kManagerPatience);
 }
 
 }  // namespace
 
+xcb_window_t ownWindow(Display& d) {
+    if (d.ownWindowId != XCB_NONE) return d.ownWindowId;
+    d.ownWindowId = xcb_generate_id(d.connection);
+    const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(d.connection, XCB_COPY_FROM_PARENT, d.ownWindowId, d.root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, mask);
+    return d.ownWindowId;
+}
+
+std::optional<xcb_timestamp_t> serverTime(Display& d) {
+    // Appending nothing to a property is still a change, stamped with the
+    // server's time.
+    const xcb_window_t own = ownWindow(d);
+    const xcb_atom_t stamp = d.ewmh._NET_WM_USER_TIME;
+    xcb_change_property(d.connection, XCB_PROP_MODE_APPEND, own, stamp, XCB_ATOM_CARDINAL, 32, 0,
+                        nullptr);
+    xcb_flush(d.connection);
+    std::optional<xcb_timestamp_t> time;
+    awaitEvent(
+        d,
+        [&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (notify.window != own || notify.atom != stamp) return false;
+            time = notify.time;
+            return true;
+        },
+        kManagerPatience);
+    return time;
+}
+
 void waitForWindowManager(Display& d) {
     if (d.manager == Display::Manager::unknown) {
         d.manager = managerPresent(d) ? Display::Manager::answers : Display::Manager::silent;
-        if (d.manager == Display::Manager::answers) d.pingWindow = makePingWindow(d);
     }
     if (d.manager != Display::Manager::answers) return;
     // The property is taken away first so that setting it again is news.
-    xcb_delete_property(d.connection, d.pingWindow, d.ewmh._NET_FRAME_EXTENTS);
-    xcb_ewmh_request_frame_extents(&d.ewmh, d.screenNumber, d.pingWindow);
+    xcb_delete_property(d.connection, ownWindow(d), d.ewmh._NET_FRAME_EXTENTS);
+    xcb_ewmh_request_frame_extents(&d.ewmh, d.screenNumber, ownWindow(d));
     xcb_flush(d.connection);
     // A manager that lets the question go unanswered is not asked again.
     if (!awaitExtents(d)) d.manager = Display::Manager::silent;

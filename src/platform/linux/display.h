@@ -6,8 +6,11 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace drovane::platform::linux_desktop {
 
@@ -28,10 +31,10 @@ struct Display {
     // The last timestamp put on an event sent to one window: each next one
     // is later, as toolkits expect of real input.
     uint32_t lastEventTime = 0;
-    // An unmapped window of our own that the window manager is asked to put
-    // its frame extents on: its answer shows it has handled everything sent
-    // before the question.
-    xcb_window_t pingWindow = XCB_NONE;
+    // The tool's own window (see ownWindow()); the window manager is asked
+    // to put its frame extents on it: its answer shows it has handled
+    // everything sent before the question.
+    xcb_window_t ownWindowId = XCB_NONE;
     enum class Manager : uint8_t { unknown, answers, silent } manager = Manager::unknown;
 
     Display() = default;
@@ -51,9 +54,22 @@ Display* openDisplay();
 // never pile up over a long session.
 void drainEvents(Display& d);
 
+// Waits for an event that `match` accepts, at most `patience`, handling the
+// others as drainEvents() does. Whether one came.
+bool awaitEvent(Display& d, const std::function<bool(const xcb_generic_event_t&)>& match,
+                std::chrono::milliseconds patience);
+
 // One round trip: when it returns, the server has handled every request
 // sent before it.
 void sync(Display& d);
+
+// An unmapped window of the tool's own, made on first use, that reports
+// changes of its properties (for the server's time and the window manager's
+// answers).
+xcb_window_t ownWindow(Display& d);
+
+// The server's time now: one round trip.
+std::optional<xcb_timestamp_t> serverTime(Display& d);
 
 // Waits (at most a fraction of a second) until the window manager has
 // handled the events that reached it so far; at once when there is none, or

@@ -176,6 +176,8 @@ const Keymap& currentKeymap(Display& d) {
     return reader.keymap;
 }
 
+int32_t keyboardDevice(Display& d) { return setUp(d) ? reader.device : -1; }
+
 uint32_t keysymOf(char32_t cp) { return xkb_utf32_to_keysym(cp); }
 
 }  // namespace drovane::platform::linux_desktop

@@ -37,6 +37,9 @@ struct Keymap {
 // server announced a change. Empty (not loaded) when XKB cannot be used.
 const Keymap& currentKeymap(Display& d);
 
+// The XKB id of the core keyboard, or -1 when XKB cannot be used.
+int32_t keyboardDevice(Display& d);
+
 // The keysym that stands for a character (Latin-1 and the Unicode keysyms).
 uint32_t keysymOf(char32_t cp);
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/linux/keymap.h"
+#include "platform/linux/spare_keys.h"
 #include "platform/linux/text.h"
 #include "platform/linux/x11_desktop.h"
 #include "platform/linux/x11_input.h"
@@ -82,13 +83,28 @@ void fakeKey(Display& d, xcb_keycode_t code, bool press) {
                         XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
-void pressStroke(Display& d, const Keymap& keymap, KeyStroke stroke) {
+// A key press stamped later than a server time taken before it: X times are
+// whole milliseconds.
+constexpr useconds_t kStampGapUs = 1500;
+
+// Whether to note the server's time just before the key goes down.
+enum class Stamp : bool { no = false, yes = true };
+
+std::optional<xcb_timestamp_t> pressStroke(Display& d, const Keymap& keymap, KeyStroke stroke,
+                                           Stamp stamp = Stamp::no) {
     for (size_t bit = 0; bit < 8; ++bit)
         if (stroke.modifiers & (1u << bit)) fakeKey(d, keymap.modifierKeys[bit], true);
+    std::optional<xcb_timestamp_t> before;
+    if (stamp == Stamp::yes) {
+        // The key's own press is then the first one later than that time.
+        before = serverTime(d);
+        usleep(kStampGapUs);
+    }
     fakeKey(d, stroke.keycode, true);
     fakeKey(d, stroke.keycode, false);
     for (size_t bit = 8; bit-- > 0;)
         if (stroke.modifiers & (1u << bit)) fakeKey(d, keymap.modifierKeys[bit], false);
+    return before;
 }
 
 // ---- Characters outside the keymap ---------------------------------------
@@ -101,9 +117,63 @@ void pressStroke(Display& d, const Keymap& keymap, KeyStroke stroke) {
 
 constexpr uint8_t kShiftBit = 1 << 0;
 constexpr int kLevelsPerKey = 2;
-// Clients must have read the new map before a key of it arrives, and must
-// have handled the keys of the old one before it changes.
-constexpr useconds_t kRemapSettleUs = 20000;
+// An application turns a key into a character with the keymap it holds when
+// it reads the key, and rereads the map from the server when it next needs
+// it after a change: so every key typed on a spare key must have been read
+// before that key changes again. Toolkits write the server time of the last
+// key press they handled into the active window's _NET_WM_USER_TIME (or on
+// the window its _NET_WM_USER_TIME_WINDOW names); each press on a spare key
+// is made a little after a server time taken just before it, and the map
+// changes again only once the application's user time has passed that time.
+// An application that keeps no user time gets a fixed pause instead.
+constexpr auto kUserTimePatience = std::chrono::milliseconds(2000);
+constexpr useconds_t kUserTimePollUs = 1000;
+constexpr useconds_t kRemapSettleUs = 50000;
+
+// The windows that may carry the user time: the active window and the
+// window its _NET_WM_USER_TIME_WINDOW names (GTK names one and still writes
+// the time on the active window itself).
+std::vector<xcb_window_t> userTimeWindows(Display& d) {
+    const xcb_window_t active = activeWindow(d);
+    if (active == XCB_NONE) return {};
+    std::vector<xcb_window_t> windows{active};
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        d.connection,
+        xcb_get_property(d.connection, 0, active, d.ewmh._NET_WM_USER_TIME_WINDOW, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4)
+        windows.push_back(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())));
+    return windows;
+}
+
+bool laterThan(Display& d, const std::vector<xcb_window_t>& windows, xcb_timestamp_t after) {
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (const xcb_window_t w : windows)
+        cookies.push_back(xcb_get_property(d.connection, 0, w, d.ewmh._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 0, 1));
+    bool later = false;
+    for (const xcb_get_property_cookie_t cookie : cookies) {
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(d.connection, cookie, nullptr));
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) continue;
+        const uint32_t time = *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+        if (static_cast<int32_t>(time - after) > 0) later = true;
+    }
+    return later;
+}
+
+// Whether the application's user time passed `after` in time.
+bool userTimePassed(Display& d, xcb_timestamp_t after) {
+    const std::vector<xcb_window_t> windows = userTimeWindows(d);
+    if (windows.empty()) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kUserTimePatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (laterThan(d, windows, after)) return true;
+        usleep(kUserTimePollUs);
+    }
+    drainEvents(d);
+    return false;
+}
+
+void catchUp(Display& d);
 
 struct Typing {
     bool active = false;
@@ -111,22 +181,19 @@ struct Typing {
     size_t cursor = 0;  // the next character of `text` to be typed
     std::unordered_map<char32_t, KeyStroke> placed;
     std::vector<xcb_keycode_t> changed;  // spare keys given symbols so far
+    SpareKeys spare;
+    // The server time taken just before the last press on a spare key.
+    std::optional<xcb_timestamp_t> sparePressedAfter;
+    bool userTimeKept = true;
 };
 Typing typing;
 
-void writeKeys(Display& d, const std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>>& keys) {
-    // One request per run of neighbouring keys: keys between them are not
-    // ours to rewrite.
-    size_t i = 0;
-    while (i < keys.size()) {
-        size_t j = i + 1;
-        while (j < keys.size() && keys[j].first == keys[j - 1].first + 1) ++j;
-        std::vector<xcb_keysym_t> syms;
-        for (size_t k = i; k < j; ++k) syms.insert(syms.end(), keys[k].second.begin(), keys[k].second.end());
-        xcb_change_keyboard_mapping(d.connection, static_cast<uint8_t>(j - i), keys[i].first,
-                                    kLevelsPerKey, syms.data());
-        i = j;
-    }
+void catchUp(Display& d) {
+    if (!typing.sparePressedAfter) return;
+    if (typing.userTimeKept && userTimePassed(d, *typing.sparePressedAfter)) return;
+    typing.userTimeKept = false;
+    sync(d);
+    usleep(kRemapSettleUs);
 }
 
 bool inKeymap(const Keymap& keymap, char32_t cp) {
@@ -163,38 +230,33 @@ std::optional<KeyStroke> place(Display& d, const Keymap& keymap, char32_t cp) {
     const std::vector<xcb_keycode_t> spare = spareKeys(keymap);
     if (spare.empty()) return std::nullopt;
     const std::vector<char32_t> batch = nextBatch(keymap, cp, spare.size() * kLevelsPerKey);
-    if (!typing.placed.empty()) {
-        sync(d);
-        usleep(kRemapSettleUs);
-    }
-    std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>> keys;
-    typing.placed.clear();
+    if (!typing.placed.empty()) catchUp(d);
+    std::vector<Placement> placements;
+    std::unordered_map<char32_t, KeyStroke> placed;
     for (size_t i = 0; i < batch.size(); i += kLevelsPerKey) {
         const xcb_keycode_t code = spare[i / kLevelsPerKey];
         const uint32_t plain = keysymOf(batch[i]);
         const uint32_t shifted = i + 1 < batch.size() ? keysymOf(batch[i + 1]) : 0;
-        keys.push_back({code, {plain, shifted}});
-        typing.placed[batch[i]] = KeyStroke{code, 0};
-        if (shifted != 0) typing.placed[batch[i + 1]] = KeyStroke{code, kShiftBit};
-        if (std::find(typing.changed.begin(), typing.changed.end(), code) == typing.changed.end())
-            typing.changed.push_back(code);
+        placements.push_back(Placement{code, {plain, shifted}});
+        placed[batch[i]] = KeyStroke{code, 0};
+        if (shifted != 0) placed[batch[i + 1]] = KeyStroke{code, kShiftBit};
     }
-    writeKeys(d, keys);
-    sync(d);
-    usleep(kRemapSettleUs);
+    typing.placed.clear();
+    if (!placeSymbols(d, typing.spare, placements)) return std::nullopt;
+    typing.placed = std::move(placed);
+    for (const Placement& p : placements)
+        if (std::find(typing.changed.begin(), typing.changed.end(), p.key) == typing.changed.end())
+            typing.changed.push_back(p.key);
+    catchUp(d);
     return typing.placed.at(cp);
 }
 
 void restoreKeys(Display& d) {
     if (typing.changed.empty()) return;
-    std::sort(typing.changed.begin(), typing.changed.end());
-    std::vector<std::pair<xcb_keycode_t, std::array<uint32_t, 2>>> keys;
-    for (const xcb_keycode_t code : typing.changed) keys.push_back({code, {0, 0}});
-    // Keys typed on the placed symbols must reach their clients before the
+    // Keys typed on the placed symbols must have been read before the
     // symbols go.
-    sync(d);
-    usleep(kRemapSettleUs);
-    writeKeys(d, keys);
+    catchUp(d);
+    restoreSymbols(d, typing.spare);
     sync(d);
     typing.changed.clear();
     typing.placed.clear();
@@ -236,7 +298,11 @@ void typeUnits(Display& d, std::u16string_view units) {
         const Keymap& keymap = currentKeymap(d);
         if (!keymap.loaded) return;
         if (const std::optional<KeyStroke> stroke = strokeFor(d, keymap, cp)) {
-            pressStroke(d, currentKeymap(d), *stroke);
+            const bool onSpareKey = std::find(typing.changed.begin(), typing.changed.end(),
+                                              stroke->keycode) != typing.changed.end();
+            const std::optional<xcb_timestamp_t> before = pressStroke(
+                d, currentKeymap(d), *stroke, onSpareKey ? Stamp::yes : Stamp::no);
+            if (before) typing.sparePressedAfter = before;
         }
         advanceCursor(cp);
     }
