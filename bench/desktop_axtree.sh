@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Benchmarks of the accessibility side on a private desktop (not a test:
+# it prints figures and judges nothing).
+#
+#   bench/desktop_axtree.sh DROVANE [RUNS]
+#
+# - axtree of a 1500-element GTK window and of gtk3-widget-factory against a
+#   pyatspi walk of the same fields (tests/desktop/axtree_oracle.py), the two
+#   interleaved in the same run: medians, their ratio, and whether the
+#   records are identical;
+# - calls sent per record (sendmsg calls, counted with strace when present);
+# - axclick on a button: wall time and calls;
+# - the application's CPU time and open files before and after 500 one-shot
+#   axtree runs.
+#
+# Runs itself inside tests/desktop/session.sh unless already in a session;
+# everything it starts is stopped by pid.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+if [[ -z ${DROVANE_DESKTOP_DIR:-} ]]; then
+  exec "$root/tests/desktop/session.sh" -- "$0" "$@"
+fi
+drovane=${1:?usage: desktop_axtree.sh DROVANE [RUNS]}
+runs=${2:-7}
+oracle="$root/tests/desktop/axtree_oracle.py"
+py=/usr/bin/python3
+work=$DROVANE_DESKTOP_DIR/bench
+mkdir -p "$work"
+started=()
+cleanup() {
+  local p
+  for p in "${started[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${started[@]}"; do wait "$p" 2>/dev/null; done
+}
+trap cleanup EXIT
+
+# Seconds, from bash itself: a timer that forks would add its own start-up.
+now() { echo "$EPOCHREALTIME"; }
+
+# Waits until the application of pid has registered and its tree is whole.
+settled() {
+  local pid=$1 i n last=-1
+  for i in $(seq 100); do
+    n=$("$drovane" axtree "$pid" | $py -c 'import json,sys; print(len(json.load(sys.stdin)))')
+    [[ $n -gt 10 && $n == "$last" ]] && return 0
+    last=$n
+    sleep 0.2
+  done
+  return 1
+}
+
+# compare NAME PID: medians of interleaved runs.
+compare() {
+  local name=$1 pid=$2 i t0 t1
+  : >"$work/$name.ours" ; : >"$work/$name.theirs"
+  for i in $(seq "$runs"); do
+    t0=$(now); "$drovane" axtree "$pid" >"$work/$name.json"; t1=$(now)
+    $py -c "print($t1 - $t0)" >>"$work/$name.ours"
+    $py "$oracle" "$pid" --time >"$work/$name.oracle"
+    tail -n 1 "$work/$name.oracle" >>"$work/$name.theirs"
+  done
+  local calls=
+  if command -v strace >/dev/null; then
+    calls=$(strace -f -qq -c -e trace=sendmsg -o "$work/$name.strace" "$drovane" axtree "$pid" >/dev/null;
+            awk '/sendmsg/ {print $4}' "$work/$name.strace")
+  fi
+  $py - "$work/$name" "$calls" <<'PY'
+import json, statistics, sys
+base, calls = sys.argv[1], sys.argv[2]
+ours = [float(x) for x in open(base + ".ours")]
+theirs = [float(x) for x in open(base + ".theirs")]
+records = json.load(open(base + ".json"))
+oracle = json.loads(open(base + ".oracle").readline())
+mo, mt = statistics.median(ours), statistics.median(theirs)
+line = "%-16s records %5d  drovane %7.1f ms  pyatspi %7.1f ms  ratio %4.1fx  identical %s" % (
+    base.rsplit("/", 1)[1], len(records), mo * 1000, mt * 1000, mt / mo, records == oracle)
+if calls:
+    line += "  calls/record %.2f" % (int(calls) / max(len(records), 1))
+print(line)
+PY
+}
+
+# ---- a 1500-element window
+$py "$here/desktop_axtree_app.py" --elements 1500 >"$work/app.out" &
+app=$!; started+=("$app")
+settled "$app" || { echo "the benchmark window did not come up"; exit 1; }
+compare window1500 "$app"
+
+# ---- gtk3-widget-factory
+if [[ -x /usr/bin/gtk3-widget-factory ]]; then
+  /usr/bin/gtk3-widget-factory >/dev/null 2>&1 &
+  factory=$!; started+=("$factory")
+  settled "$factory" && compare widget-factory "$factory"
+fi
+
+# ---- axclick on a button of the fixture
+"$py" "$root/tests/desktop/fixture_gtk.py" --log "$work/gtk.jsonl" --one-window >/dev/null 2>&1 &
+gtk=$!; started+=("$gtk")
+for i in $(seq 200); do grep -q '"ready"' "$work/gtk.jsonl" 2>/dev/null && break; sleep 0.05; done
+read -r bx by < <("$drovane" axtree "$gtk" | $py -c '
+import json, sys
+for r in json.load(sys.stdin):
+    if r["role"] == "AXButton" and r["label"] == "Alpha":
+        print(int(r["x"] + r["width"] / 2), int(r["y"] + r["height"] / 2))')
+: >"$work/click.times"
+for i in $(seq "$runs"); do
+  t0=$(now); "$drovane" axclick "$gtk" "$bx" "$by" >/dev/null; t1=$(now)
+  $py -c "print($t1 - $t0)" >>"$work/click.times"
+done
+clicks=
+if command -v strace >/dev/null; then
+  strace -f -qq -c -e trace=sendmsg -o "$work/click.strace" "$drovane" axclick "$gtk" "$bx" "$by" >/dev/null
+  clicks=$(awk '/sendmsg/ {print $4}' "$work/click.strace")
+fi
+$py -c "
+import statistics
+t = [float(x) for x in open('$work/click.times')]
+print('axclick          median %.1f ms  calls %s' % (statistics.median(t) * 1000, '$clicks' or '?'))"
+
+# ---- 500 one-shot dumps: the application's CPU time and open files
+cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+fds() { ls "/proc/$1/fd" | wc -l; }
+c0=$(cpu "$app"); f0=$(fds "$app"); rss0=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+t0=$(now); "$drovane" axtree "$app" >/dev/null; t1=$(now); first=$($py -c "print(($t1 - $t0) * 1000)")
+for i in $(seq 500); do "$drovane" axtree "$app" >/dev/null; done
+t0=$(now); "$drovane" axtree "$app" >/dev/null; t1=$(now); last=$($py -c "print(($t1 - $t0) * 1000)")
+c1=$(cpu "$app"); f1=$(fds "$app"); rss1=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+echo "500 one-shot axtree: app fds $f0 -> $f1, rss ${rss0} -> ${rss1} kB, app cpu $(( (c1 - c0) * 10 )) ms in all, one dump ${first%.*} ms before, ${last%.*} ms after"

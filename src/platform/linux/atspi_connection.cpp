@@ -1,0 +1,85 @@
+#include "platform/linux/atspi_connection.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux/atspi_exchange.h"
+#include "platform/linux/atspi_handles.h"
+#include "platform/linux/atspi_reply.h"
+#include "platform/linux/atspi_x_address.h"
+
+namespace drovane::platform::linux_desktop {
+
+namespace {
+
+BusHandle connection;
+bool connectFailed = false;
+
+BusHandle sessionBus() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0) return {};
+    BusHandle handle(bus);
+    // Hello and every call here would otherwise wait 25 s for a stuck bus.
+    if (sd_bus_set_method_call_timeout(bus, kCallTimeoutMicroseconds) < 0) return {};
+    return handle;
+}
+
+std::optional<std::string> sessionBusAddress() {
+    BusHandle session = sessionBus();
+    if (!session) return std::nullopt;
+    ErrorHolder error;
+    sd_bus_message* reply = nullptr;
+    if (sd_bus_call_method(session.get(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                           "GetAddress", &error.error, &reply, "") < 0)
+        return std::nullopt;
+    MessageHandle owned(reply);
+    std::optional<std::string> address = readString(owned.get());
+    if (address && address->empty()) return std::nullopt;
+    return address;
+}
+
+BusHandle connectTo(const std::string& address) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0) return {};
+    BusHandle handle(bus);
+    if (sd_bus_set_address(bus, address.c_str()) < 0) return {};
+    if (sd_bus_set_bus_client(bus, 1) < 0) return {};
+    if (sd_bus_set_method_call_timeout(bus, kCallTimeoutMicroseconds) < 0) return {};
+    if (sd_bus_start(bus) < 0) return {};
+    return handle;
+}
+
+}  // namespace
+
+sd_bus* accessibilityBus() {
+    if (connection) return connection.get();
+    if (connectFailed) return nullptr;
+    // The order libatspi and the toolkits use: the environment (set where
+    // the bus was started by hand), the session bus, the X root window.
+    std::optional<std::string> address;
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) address = given;
+    if (!address) address = sessionBusAddress();
+    if (!address) address = rootWindowBusAddress();
+    if (address) connection = connectTo(*address);
+    connectFailed = !connection;
+    return connection.get();
+}
+
+void dropAccessibilityBus() { connection.reset(); }
+
+void forgetFailedConnect() { connectFailed = false; }
+
+std::optional<bool> accessibilityEnabled() {
+    BusHandle session = sessionBus();
+    if (!session) return std::nullopt;
+    ErrorHolder error;
+    sd_bus_message* reply = nullptr;
+    if (sd_bus_call_method(session.get(), "org.a11y.Bus", "/org/a11y/bus",
+                           "org.freedesktop.DBus.Properties", "Get", &error.error, &reply, "ss",
+                           "org.a11y.Status", "IsEnabled") < 0)
+        return std::nullopt;
+    MessageHandle owned(reply);
+    return readVariantBool(owned.get());
+}
+
+}  // namespace drovane::platform::linux_desktop

@@ -1,0 +1,17 @@
+// The focused element of an application: one Collection call where the
+// application offers it, else a bounded breadth-first search of its active
+// window for the FOCUSED state.
+#pragma once
+
+#include "platform/linux/atspi_session.h"
+
+namespace drovane::platform::linux_desktop {
+
+// Nodes a search without Collection looks at, at most.
+inline constexpr size_t kFocusSearchLimit = 2000;
+
+// The focused descendant of the application root `application`; fails with
+// kNoValue when nothing has the focus.
+const Fact<ObjectRef>& focusedElement(Session& s, const ObjectRef& application);
+
+}  // namespace drovane::platform::linux_desktop

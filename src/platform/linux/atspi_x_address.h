@@ -1,0 +1,13 @@
+// The accessibility bus address that the bus launcher publishes on the X
+// root window (property AT_SPI_BUS), for a desktop whose session bus cannot
+// tell it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace drovane::platform::linux_desktop {
+
+std::optional<std::string> rootWindowBusAddress();
+
+}  // namespace drovane::platform::linux_desktop

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""Reads an application's accessibility tree the slow, obvious way (pyatspi,
+one call at a time, no cache) and prints the records `drovane axtree` must
+print for it: the same breadth-first walk, node budget, role names, label,
+action and frame rules.
+
+    axtree_oracle.py PID [--time]
+
+With --time, the second line is the walk's wall time in seconds.
+"""
+import json
+import warnings
+import sys
+import time
+
+import gi
+
+warnings.simplefilter("ignore", DeprecationWarning)
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+BUDGET = 1500
+EXPANSION_LIMIT = 17
+INT_MIN = -(2 ** 31)
+
+# AT-SPI role nick -> macOS role, the accessibility side's table.
+ROLES = {
+    "invalid": "AXUnknown", "accelerator-label": "AXStaticText", "alert": "AXWindow",
+    "animation": "AXImage", "arrow": "AXArrow", "calendar": "AXCalendar", "canvas": "AXCanvas",
+    "check-box": "AXCheckBox", "check-menu-item": "AXMenuItem", "color-chooser": "AXColorWell",
+    "column-header": "AXColumnHeader", "combo-box": "AXComboBox", "date-editor": "AXDateField",
+    "desktop-icon": "AXDesktopIcon", "desktop-frame": "AXDesktopFrame", "dial": "AXSlider",
+    "dialog": "AXWindow", "directory-pane": "AXDirectoryPane", "drawing-area": "AXDrawingArea",
+    "file-chooser": "AXFileChooser", "filler": "AXGroup", "focus-traversable": "AXFocusTraversable",
+    "font-chooser": "AXFontChooser", "frame": "AXWindow", "glass-pane": "AXGlassPane",
+    "html-container": "AXHtmlContainer", "icon": "AXImage", "image": "AXImage",
+    "internal-frame": "AXInternalFrame", "label": "AXStaticText", "layered-pane": "AXLayeredPane",
+    "list": "AXList", "list-item": "AXRow", "menu": "AXMenu", "menu-bar": "AXMenuBar",
+    "menu-item": "AXMenuItem", "option-pane": "AXOptionPane", "page-tab": "AXRadioButton",
+    "page-tab-list": "AXTabGroup", "panel": "AXGroup", "password-text": "AXTextField",
+    "popup-menu": "AXMenu", "progress-bar": "AXProgressIndicator", "push-button": "AXButton",
+    "radio-button": "AXRadioButton", "radio-menu-item": "AXMenuItem", "root-pane": "AXRootPane",
+    "row-header": "AXRowHeader", "scroll-bar": "AXScrollBar", "scroll-pane": "AXScrollArea",
+    "separator": "AXSeparator", "slider": "AXSlider", "spin-button": "AXIncrementor",
+    "split-pane": "AXSplitGroup", "status-bar": "AXStatusBar", "table": "AXTable",
+    "table-cell": "AXCell", "table-column-header": "AXTableColumnHeader",
+    "table-row-header": "AXTableRowHeader", "tearoff-menu-item": "AXMenuItem",
+    "terminal": "AXTextArea", "text": "AXTextArea", "toggle-button": "AXCheckBox",
+    "tool-bar": "AXToolbar", "tool-tip": "AXHelpTag", "tree": "AXOutline", "tree-table": "AXOutline",
+    "unknown": "AXUnknown", "viewport": "AXGroup", "window": "AXWindow", "extended": "AXExtended",
+    "header": "AXGroup", "footer": "AXGroup", "paragraph": "AXGroup", "ruler": "AXRuler",
+    "application": "AXApplication", "autocomplete": "AXComboBox", "editbar": "AXTextField",
+    "embedded": "AXEmbedded", "entry": "AXTextField", "chart": "AXChart", "caption": "AXCaption",
+    "document-frame": "AXDocumentFrame", "heading": "AXHeading", "page": "AXPage",
+    "section": "AXGroup", "redundant-object": "AXRedundantObject", "form": "AXGroup",
+    "link": "AXLink", "input-method-window": "AXInputMethodWindow", "table-row": "AXRow",
+    "tree-item": "AXRow", "document-spreadsheet": "AXDocumentSpreadsheet",
+    "document-presentation": "AXDocumentPresentation", "document-text": "AXTextArea",
+    "document-web": "AXWebArea", "document-email": "AXDocumentEmail", "comment": "AXComment",
+    "list-box": "AXList", "grouping": "AXGroup", "image-map": "AXImageMap",
+    "notification": "AXNotification", "info-bar": "AXInfoBar", "level-bar": "AXLevelIndicator",
+    "title-bar": "AXTitleBar", "block-quote": "AXGroup", "audio": "AXAudio", "video": "AXVideo",
+    "definition": "AXGroup", "article": "AXGroup", "landmark": "AXGroup", "log": "AXGroup",
+    "marquee": "AXGroup", "math": "AXMath", "rating": "AXRating", "timer": "AXGroup",
+    "static": "AXStaticText", "math-fraction": "AXMathFraction", "math-root": "AXMathRoot",
+    "subscript": "AXGroup", "superscript": "AXGroup", "description-list": "AXList",
+    "description-term": "AXGroup", "description-value": "AXGroup", "footnote": "AXGroup",
+    "content-deletion": "AXGroup", "content-insertion": "AXGroup", "mark": "AXGroup",
+    "suggestion": "AXGroup", "push-button-menu": "AXMenuButton", "switch": "AXCheckBox",
+}
+WINDOW_ROLES = {"alert", "color-chooser", "dialog", "file-chooser", "font-chooser", "frame", "window"}
+TEXT_ROLES = {"entry", "password-text", "text", "document-text", "terminal", "editbar"}
+ITEM_ROLES = {"table-cell", "table-row", "tree-item", "list-item"}
+FIXED_ACTIONS = {
+    "click": "AXPress", "press": "AXPress", "jump": "AXPress", "toggle": "AXPress",
+    "menu": "AXShowMenu", "popup": "AXShowMenu", "popup menu": "AXShowMenu",
+    "showmenu": "AXShowMenu", "show menu": "AXShowMenu", "context menu": "AXShowMenu",
+    "increase": "AXIncrement", "increment": "AXIncrement", "decrease": "AXDecrement",
+    "decrement": "AXDecrement", "cancel": "AXCancel", "confirm": "AXConfirm",
+}
+
+
+def nick(role):
+    try:
+        return Atspi.Role(role).value_nick
+    except ValueError:
+        return None
+
+
+def mac_action(raw, role_nick):
+    low = raw.lower()
+    if low == "activate":
+        return "AXConfirm" if role_nick in ITEM_ROLES or role_nick in TEXT_ROLES else "AXPress"
+    return FIXED_ACTIONS.get(low, raw)
+
+
+def record(acc, index, depth):
+    role_nick = nick(acc.get_role())
+    states = acc.get_state_set()
+    if role_nick == "text":
+        role = "AXTextArea" if states.contains(Atspi.StateType.MULTI_LINE) else "AXTextField"
+    else:
+        role = ROLES.get(role_nick, "AXUnknown")
+    label = acc.get_name() or acc.get_description() or ""
+    if not label and role_nick in TEXT_ROLES:
+        text = acc.get_text_iface()
+        if text is not None:
+            try:
+                label = text.get_text(0, -1) or ""
+            except gi.repository.GLib.Error:
+                label = ""
+    actions = []
+    action = acc.get_action_iface()
+    if action is not None:
+        try:
+            count = min(max(action.get_n_actions(), 0), 64)
+        except gi.repository.GLib.Error:
+            count = 0
+        for i in range(count):
+            try:
+                raw = action.get_action_name(i)
+            except gi.repository.GLib.Error:
+                continue
+            if raw:
+                mac = mac_action(raw, role_nick)
+                if mac not in actions:
+                    actions.append(mac)
+    if role_nick in WINDOW_ROLES and "AXRaise" not in actions:
+        actions.append("AXRaise")
+    out = {"i": index, "role": role, "label": label, "actions": actions}
+    if states.contains(Atspi.StateType.SHOWING):
+        component = acc.get_component_iface()
+        if component is not None:
+            try:
+                e = component.get_extents(Atspi.CoordType.SCREEN)
+                if not (e.x == INT_MIN and e.y == INT_MIN):
+                    out.update(x=float(e.x), y=float(e.y), width=float(e.width), height=float(e.height))
+            except gi.repository.GLib.Error:
+                pass
+    out["depth"] = depth
+    return out
+
+
+def children(acc):
+    result = []
+    try:
+        count = acc.get_child_count()
+    except gi.repository.GLib.Error:
+        return result
+    for i in range(count):
+        try:
+            child = acc.get_child_at_index(i)
+        except gi.repository.GLib.Error:
+            return []
+        if child is not None:
+            result.append(child)
+    return result
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def walk(pid):
+    out = []
+    app = application(pid)
+    if app is None:
+        return out
+    # The same runs as the tool's walk: the application, then one level at a
+    # time, children queued only while they can still become records.
+    queue = [(app, 0)]
+    while queue and len(out) < BUDGET:
+        level = queue[0][1]
+        is_app = level == 0
+        room = 1 if is_app else BUDGET - len(out)
+        run = []
+        while queue and queue[0][1] == level and len(run) < room:
+            run.append(queue.pop(0)[0])
+        expand = level <= EXPANSION_LIMIT and (is_app or len(out) + len(run) + len(queue) < BUDGET)
+        for k, acc in enumerate(run):
+            if not is_app:
+                out.append(record(acc, len(out), level))
+            if expand:
+                for child in children(acc):
+                    if len(out) + (len(run) - k - 1) + len(queue) >= BUDGET:
+                        break
+                    queue.append((child, level + 1))
+    return out
+
+
+def main():
+    pid = int(sys.argv[1])
+    Atspi.set_timeout(1000, 5000)
+    started = time.monotonic()
+    records = walk(pid)
+    elapsed = time.monotonic() - started
+    print(json.dumps(records))
+    if "--time" in sys.argv:
+        print(elapsed)
+
+
+if __name__ == "__main__":
+    main()
