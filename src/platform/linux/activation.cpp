@@ -31,12 +31,12 @@ bool displayUsable() {
 
 bool ownsActiveWindow(int32_t pid) {
     Display* d = display();
-    if (!d || pid < 1) return false;
+    if (!d || pid < 1 || !d->ewmhReady) return false;
     const xcb_window_t active = activeWindow(*d);
     if (active == XCB_NONE) return false;
-    for (const ManagedWindow& window : windowsOf(*d, pid))
-        if (window.id == active) return true;
-    return false;
+    uint32_t owner = 0;
+    return xcb_ewmh_get_wm_pid_reply(&d->ewmh, xcb_ewmh_get_wm_pid(&d->ewmh, active), &owner, nullptr) &&
+           owner == static_cast<uint32_t>(pid);
 }
 
 bool activateTopWindow(int32_t pid) {
@@ -83,7 +83,16 @@ namespace drovane::platform {
 
 // The running application of a process is activated by activating its
 // topmost window; a process with no window is not one the desktop can bring
-// forward.
-bool activateApplication(int32_t pid) { return linux_desktop::activateTopWindow(pid); }
+// forward. An application that owns the active window is active already:
+// activating its topmost window then could undo the raising of another of
+// its windows that the window manager has just been asked for, so the
+// manager is let to handle what was asked before.
+bool activateApplication(int32_t pid) {
+    linux_desktop::Display* d = linux_desktop::display();
+    if (!d) return false;
+    linux_desktop::waitForWindowManager(*d);
+    if (linux_desktop::ownsActiveWindow(pid)) return true;
+    return linux_desktop::activateTopWindow(pid);
+}
 
 }  // namespace drovane::platform
