@@ -23,7 +23,7 @@ const std::string kSimTool = DROVANE_SIM_BIN;
 const std::string kAxClick = R"({"kind":"axclick","pid":812,"x":5,"y":5})";
 
 TEST(LoopProcess, ReplyIsReadableBeforeInputEnds) {
-    PipeProcess p = startProcess(kTool);
+    PipeProcess p = startProcess(kTool, {}, kNoDesktop);
     ASSERT_GT(p.pid, 0);
     ASSERT_TRUE(writeInput(p, kAxClick + "\n"));
     EXPECT_EQ(readLine(p, 10s), "0");
@@ -50,7 +50,7 @@ TEST(LoopProcess, LineEndings) {
          "0\n0\n"},
     };
     for (const Case& c : cases) {
-        const ProcessResult r = runProcess(kTool, {}, c.input);
+        const ProcessResult r = runProcess(kTool, {}, c.input, kNoDesktop);
         EXPECT_EQ(r.exitStatus, 0) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_EQ(r.err, "") << c.what;
@@ -60,7 +60,7 @@ TEST(LoopProcess, LineEndings) {
 TEST(LoopProcess, AnyOtherFirstArgumentReadsCommands) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{}, {"Windows"}, {"loop", "1", "2"}, {""}}) {
-        const ProcessResult r = runProcess(kTool, args, kAxClick + "\n");
+        const ProcessResult r = runProcess(kTool, args, kAxClick + "\n", kNoDesktop);
         EXPECT_EQ(r.exitStatus, 0) << testing::PrintToString(args);
         EXPECT_EQ(r.out, "0\n") << testing::PrintToString(args);
         EXPECT_EQ(r.err, "") << testing::PrintToString(args);
@@ -79,14 +79,14 @@ TEST(LoopProcess, BadInputNeverReachesEitherStream) {
     input += R"({"kind":"key","name":"return","mods":["cmd"]})" "\n";
     input += R"({"kind":"drag","x":1,"toX":9})" "\n";
     input += kAxClick + "\n";
-    const ProcessResult r = runProcess(kTool, {}, input);
+    const ProcessResult r = runProcess(kTool, {}, input, kNoDesktop);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, "0\n");
     EXPECT_EQ(r.err, "");
 }
 
 TEST(LoopProcess, HostThatStopsListeningDoesNotKillTheTool) {
-    PipeProcess p = startProcess(kTool);
+    PipeProcess p = startProcess(kTool, {}, kNoDesktop);
     ASSERT_GT(p.pid, 0);
     closeOutput(p);
     ASSERT_TRUE(writeInput(p, kAxClick + "\n" + kAxClick + "\n"));

@@ -11,6 +11,10 @@
 
 namespace drovane {
 
+// The environment of the plain tool in these tests: no display to reach, so
+// it answers as over an empty desktop wherever the tests run.
+inline const Environment kNoDesktop{{"DISPLAY", ""}, {"AT_SPI_BUS_ADDRESS", ""}};
+
 struct SimFiles {
     std::filesystem::path dir;
 

@@ -48,7 +48,7 @@ TEST(SubcommandsProcess, PlainToolOverTheEmptyDesktop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
-        const ProcessResult r = runProcess(kTool, c.args, kUnreadInput);
+        const ProcessResult r = runProcess(kTool, c.args, kUnreadInput, kNoDesktop);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.exitStatus, c.status);
         EXPECT_EQ(r.err, "");
