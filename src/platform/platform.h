@@ -76,7 +76,10 @@ size_t elementHash(Ref element);  // equal for elements that are the same
 
 // ---- Reading values ----------------------------------------------------
 Kind kindOf(Ref value);
-bool isBoxed(Kind kind);  // boxedPoint, boxedSize or boxedOther
+// Whether a kind is one of the three shapes of a boxed geometry value.
+constexpr bool isBoxed(Kind kind) {
+    return kind == Kind::boxedPoint || kind == Kind::boxedSize || kind == Kind::boxedOther;
+}
 
 // UTF-8 text of a string value. Text that is not valid Unicode on the
 // platform side arrives with U+FFFD in place of what could not be converted.

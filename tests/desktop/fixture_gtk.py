@@ -7,11 +7,12 @@ events and their fields are listed in README.md beside this file.
 """
 
 import argparse
-import json
 import os
 import signal
 import sys
 import time
+
+from fixture_log import Log  # noqa: E402
 
 import gi
 
@@ -87,17 +88,6 @@ def number(v):
     """Whole numbers as ints so a test can compare 300 with 300."""
     v = float(v)
     return int(v) if v.is_integer() else round(v, 3)
-
-
-class Log:
-    def __init__(self, path):
-        # Appending keeps earlier runs' lines and lets several fixtures share
-        # one file without clobbering each other.
-        self.f = open(path, "a", encoding="utf-8")
-
-    def __call__(self, **event):
-        self.f.write(json.dumps(event, ensure_ascii=False) + "\n")
-        self.f.flush()
 
 
 class Fixture:

@@ -8,11 +8,12 @@ events and fields are listed in README.md beside this file.
 import argparse
 import ctypes
 import ctypes.util
-import json
 import os
 import signal
 import sys
 import time
+
+from fixture_log import Log  # noqa: E402
 
 from PyQt5.QtCore import QEvent, QObject, QSocketNotifier, Qt, QTimer
 from PyQt5.QtWidgets import (QApplication, QLineEdit, QMainWindow, QPushButton, QVBoxLayout,
@@ -47,15 +48,6 @@ def keysym_namer():
         raw = xlib.XKeysymToString(sym) if sym else None
         return raw.decode() if raw else None
     return name
-
-
-class Log:
-    def __init__(self, path):
-        self.f = open(path, "a", encoding="utf-8")
-
-    def __call__(self, **event):
-        self.f.write(json.dumps(event, ensure_ascii=False) + "\n")
-        self.f.flush()
 
 
 class Recorder(QObject):

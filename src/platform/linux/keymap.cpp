@@ -109,15 +109,10 @@ bool pressableModifiers(xkb_keymap* km, xkb_keycode_t key, xkb_level_index_t lev
     return found;
 }
 
-void keep(std::unordered_map<uint32_t, KeyStroke>& table, uint32_t key, KeyStroke stroke) {
+template <typename Key>
+void keep(std::unordered_map<Key, KeyStroke>& table, Key key, KeyStroke stroke) {
     auto [at, inserted] = table.try_emplace(key, stroke);
     // The way with fewer modifiers wins; among equals the first key.
-    if (!inserted && std::popcount(stroke.modifiers) < std::popcount(at->second.modifiers))
-        at->second = stroke;
-}
-
-void keep(std::unordered_map<char32_t, KeyStroke>& table, char32_t key, KeyStroke stroke) {
-    auto [at, inserted] = table.try_emplace(key, stroke);
     if (!inserted && std::popcount(stroke.modifiers) < std::popcount(at->second.modifiers))
         at->second = stroke;
 }
@@ -153,9 +148,9 @@ void load(Display& d, Keymap& keymap) {
             if (!pressableModifiers(km.get(), key, level, keymap.modifierKeys, &levelModifiers))
                 continue;
             const KeyStroke stroke{code, levelModifiers};
-            keep(keymap.byKeysym, syms[0], stroke);
+            keep<uint32_t>(keymap.byKeysym, syms[0], stroke);
             if (const char32_t cp = xkb_keysym_to_utf32(syms[0]); cp != 0)
-                keep(keymap.byCodePoint, cp, stroke);
+                keep<char32_t>(keymap.byCodePoint, cp, stroke);
         }
         if (!anySymbol && !isModifierKey(code))
             keymap.spare.push_back(code);

@@ -123,10 +123,6 @@ void release(Ref ref) {
 
 Kind kindOf(Ref value) { return value ? value->kind : Kind::none; }
 
-bool isBoxed(Kind kind) {
-    return kind == Kind::boxedPoint || kind == Kind::boxedSize || kind == Kind::boxedOther;
-}
-
 std::string stringOf(Ref value) {
     if (!value || value->kind != Kind::string) return {};
     return value->text;

@@ -17,22 +17,10 @@ void appendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 std::string validUtf8(std::string_view text) {
+    // Valid sequences decode and encode back to the same bytes.
     std::string out;
     out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    size_t at = 0;
-    while (at < text.size()) {
-        utf8proc_int32_t cp = 0;
-        const utf8proc_ssize_t n =
-            utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-        if (n <= 0) {
-            appendUtf8(out, kReplacement);
-            ++at;
-            continue;
-        }
-        out.append(text.substr(at, static_cast<size_t>(n)));
-        at += static_cast<size_t>(n);
-    }
+    for (const char32_t cp : codePointsOfUtf8(text)) appendUtf8(out, cp);
     return out;
 }
 

@@ -173,20 +173,19 @@ bool userTimePassed(Display& d, xcb_timestamp_t after) {
     return false;
 }
 
-void catchUp(Display& d);
-
 struct Typing {
     bool active = false;
     std::u32string text;
     size_t cursor = 0;  // the next character of `text` to be typed
     std::unordered_map<char32_t, KeyStroke> placed;
-    std::vector<xcb_keycode_t> changed;  // spare keys given symbols so far
-    SpareKeys spare;
+    SpareKeys spare;  // the spare keys given symbols so far, with what they held
     // The server time taken just before the last press on a spare key.
     std::optional<xcb_timestamp_t> sparePressedAfter;
     bool userTimeKept = true;
 };
 Typing typing;
+
+bool changedSpareKey(xcb_keycode_t key) { return typing.spare.originals.contains(key); }
 
 void catchUp(Display& d) {
     if (!typing.sparePressedAfter) return;
@@ -200,8 +199,7 @@ bool inKeymap(const Keymap& keymap, char32_t cp) {
     const auto found = keymap.byCodePoint.find(cp);
     if (found == keymap.byCodePoint.end()) return false;
     // A spare key that holds a character of ours is not part of the map.
-    return std::find(typing.changed.begin(), typing.changed.end(), found->second.keycode) ==
-           typing.changed.end();
+    return !changedSpareKey(found->second.keycode);
 }
 
 // The characters of the next batch: `first`, then those the text brings next
@@ -220,7 +218,7 @@ std::vector<char32_t> nextBatch(const Keymap& keymap, char32_t first, size_t roo
 
 std::vector<xcb_keycode_t> spareKeys(const Keymap& keymap) {
     std::vector<xcb_keycode_t> spare = keymap.spare;
-    for (const xcb_keycode_t code : typing.changed)
+    for (const auto& [code, original] : typing.spare.originals)
         if (std::find(spare.begin(), spare.end(), code) == spare.end()) spare.push_back(code);
     std::sort(spare.begin(), spare.end());
     return spare;
@@ -244,21 +242,22 @@ std::optional<KeyStroke> place(Display& d, const Keymap& keymap, char32_t cp) {
     typing.placed.clear();
     if (!placeSymbols(d, typing.spare, placements)) return std::nullopt;
     typing.placed = std::move(placed);
-    for (const Placement& p : placements)
-        if (std::find(typing.changed.begin(), typing.changed.end(), p.key) == typing.changed.end())
-            typing.changed.push_back(p.key);
-    catchUp(d);
+    // An application that keeps a user time reads the new map when it reads
+    // the first key of it; one that does not is given time to.
+    if (!typing.userTimeKept) {
+        sync(d);
+        usleep(kRemapSettleUs);
+    }
     return typing.placed.at(cp);
 }
 
 void restoreKeys(Display& d) {
-    if (typing.changed.empty()) return;
+    if (typing.spare.originals.empty()) return;
     // Keys typed on the placed symbols must have been read before the
     // symbols go.
     catchUp(d);
     restoreSymbols(d, typing.spare);
     sync(d);
-    typing.changed.clear();
     typing.placed.clear();
 }
 
@@ -298,8 +297,7 @@ void typeUnits(Display& d, std::u16string_view units) {
         const Keymap& keymap = currentKeymap(d);
         if (!keymap.loaded) return;
         if (const std::optional<KeyStroke> stroke = strokeFor(d, keymap, cp)) {
-            const bool onSpareKey = std::find(typing.changed.begin(), typing.changed.end(),
-                                              stroke->keycode) != typing.changed.end();
+            const bool onSpareKey = changedSpareKey(stroke->keycode);
             const std::optional<xcb_timestamp_t> before = pressStroke(
                 d, currentKeymap(d), *stroke, onSpareKey ? Stamp::yes : Stamp::no);
             if (before) typing.sparePressedAfter = before;
@@ -395,7 +393,7 @@ void beginTyping(std::string_view text) {
 }
 
 void endTyping() {
-    if (Display* d = openDisplay(); d && !typing.changed.empty()) restoreKeys(*d);
+    if (Display* d = openDisplay(); d && !typing.spare.originals.empty()) restoreKeys(*d);
     typing = Typing{};
     refusal.reset();
 }

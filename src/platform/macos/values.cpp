@@ -55,10 +55,6 @@ Kind kindOf(Ref value) {
     return Kind::other;
 }
 
-bool isBoxed(Kind kind) {
-    return kind == Kind::boxedPoint || kind == Kind::boxedSize || kind == Kind::boxedOther;
-}
-
 std::string stringOf(Ref value) {
     if (kindOf(value) != Kind::string) return {};
     return macos::utf8Of(cfAs<CFStringRef>(value));
