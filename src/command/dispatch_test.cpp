@@ -5,6 +5,7 @@
 
 #include "command/decode.h"
 #include "input/event_source.h"
+#include "platform/sim/record_lines.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {
@@ -50,24 +51,15 @@ constexpr const char* kScene = R"({
   }
 })";
 
-std::string mouse(int type, const std::string& x, const std::string& y, int button = 0,
-                  const std::string& to = R"("system")", int clickState = 0) {
-    std::string line = R"({"op":"post","to":)" + to + R"(,"type":)" + std::to_string(type) +
-                       R"(,"x":)" + x + R"(,"y":)" + y + R"(,"button":)" + std::to_string(button);
-    if (clickState > 0) line += R"(,"clickState":)" + std::to_string(clickState);
-    return line + "}";
+// Mouse lines with the process before the click state, as most cases here
+// name a process and few a click state.
+std::string mouse(uint32_t type, const std::string& x, const std::string& y, int button = 0,
+                  const std::string& to = sim::lines::kSystem, int clickState = 0) {
+    return sim::lines::mouse(type, x, y, button, clickState, to);
 }
-std::string pauseUs(int us) { return R"({"op":"pause","us":)" + std::to_string(us) + "}"; }
-std::string wheel(const std::string& x, const std::string& y, int delta,
-                  const std::string& to = R"("system")") {
-    return R"({"op":"post","to":)" + to + R"(,"type":22,"x":)" + x + R"(,"y":)" + y +
-           R"(,"unit":0,"wheels":1,"delta":[)" + std::to_string(delta) + ",0,0]}";
-}
-std::string key(bool down, int code, const std::string& extra = "",
-                const std::string& to = R"("system")") {
-    return R"({"op":"post","to":)" + to + R"(,"type":)" + (down ? "10" : "11") +
-           R"(,"keyCode":)" + std::to_string(code) + extra + "}";
-}
+using sim::lines::key;
+using sim::lines::wheel;
+const auto pauseUs = sim::lines::pause;
 std::string action(const std::string& element, const std::string& name) {
     return R"({"op":"action","element":")" + element + R"(","action":")" + name +
            R"(","result":0})";
@@ -119,7 +111,7 @@ TEST_F(DispatchTest, InputCommands) {
     }
     const std::string ab = R"(,"text":"a","units":1)";
     const std::string bb = R"(,"text":"b","units":1)";
-    const std::string cmdShift = R"(,"flags":1179648)";
+    const std::string cmdShift = sim::lines::flags(1179648);
     const std::vector<Case> cases = {
         {R"({"kind":"move","x":1,"y":2})", {mouse(5, "1", "2")}, std::nullopt},
         {R"({"kind":"move","pid":0})", {mouse(5, "0", "0")}, std::nullopt},

@@ -25,7 +25,7 @@ TEST_F(DeliverTest, TargetRule) {
         deliver(event.get(), c.pid);
         EXPECT_EQ(record(), std::vector<std::string>{
                                 R"({"op":"post","to":)" + c.to +
-                                R"(,"type":5,"x":3,"y":4,"button":0})"})
+                                R"(,"type":5,"event":"mouseMoved","x":3,"y":4,"button":0})"})
             << (c.pid ? std::to_string(*c.pid) : "absent");
     }
 }

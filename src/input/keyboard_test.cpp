@@ -1,24 +1,22 @@
 #include "input/keyboard.h"
 
 #include "input/event_source.h"
+#include "input/key_codes.h"
 #include "input/input_test_support.h"
+#include "platform/sim/record_lines.h"
 
 namespace drovane {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string keyEvent(bool down, int code, const std::string& extra = "",
-                     const std::string& to = R"("system")") {
-    return R"({"op":"post","to":)" + to + R"(,"type":)" + (down ? "10" : "11") +
-           R"(,"keyCode":)" + std::to_string(code) + extra + "}";
-}
+using sim::lines::key;
 // The down-up pair and pause of one typed piece; `json` is the text as the
 // record writes it.
 void typed(Lines& out, const std::string& json, size_t units) {
     const std::string extra = R"(,"text":)" + json + R"(,"units":)" + std::to_string(units);
-    out.push_back(keyEvent(true, 0, extra));
-    out.push_back(keyEvent(false, 0, extra));
+    out.push_back(key(true, 0, extra));
+    out.push_back(key(false, 0, extra));
     out.push_back(R"({"op":"pause","us":2000})");
 }
 std::string repeat(std::string_view piece, size_t n) {
@@ -96,7 +94,7 @@ TEST_F(KeyboardTest, SplitsACharacterTooLongForOneEventAtCodePoints) {
 TEST_F(KeyboardTest, TypesToTheProcess) {
     typeText("a", 812);
     const std::string extra = R"(,"text":"a","units":1)";
-    EXPECT_EQ(record(), (Lines{keyEvent(true, 0, extra, "812"), keyEvent(false, 0, extra, "812"),
+    EXPECT_EQ(record(), (Lines{key(true, 0, extra, "812"), key(false, 0, extra, "812"),
                                R"({"op":"pause","us":2000})"}));
 }
 
@@ -130,15 +128,15 @@ TEST_F(PressKeyTest, Table) {
         Mods mods;
         Lines expected;
     };
-    const std::string flags = R"(,"flags":1179648)";
+    const std::string flags = sim::lines::flags(1179648);
     const std::vector<Case> cases = {
-        {"return", std::nullopt, {keyEvent(true, 36), keyEvent(false, 36)}},
-        {"fwd-delete", Mods{std::vector<std::string>{}}, {keyEvent(true, 117), keyEvent(false, 117)}},
+        {"return", std::nullopt, {key(true, 36), key(false, 36)}},
+        {"fwd-delete", Mods{std::vector<std::string>{}}, {key(true, 117), key(false, 117)}},
         {"page-down",
          Mods{{"cmd", "shift"}},
-         {keyEvent(true, 121, flags), keyEvent(false, 121, flags)}},
+         {key(true, 121, flags), key(false, 121, flags)}},
         // No recognised modifier: the events keep the flags of their creation.
-        {"tab", Mods{{"fn"}}, {keyEvent(true, 48), keyEvent(false, 48)}},
+        {"tab", Mods{{"fn"}}, {key(true, 48), key(false, 48)}},
         {"Return", std::nullopt, {}},
         {"a", std::nullopt, {}},
         {"enter", Mods{{"cmd"}}, {}},
@@ -152,10 +150,21 @@ TEST_F(PressKeyTest, Table) {
     }
 }
 
+// The record names a key the way a host names it.
+TEST_F(PressKeyTest, EveryNamedKeyIsNamedInTheRecord) {
+    for (const auto& [name, code] : makeKeyCodes()) {
+        sim::clearRecord();
+        pressKey(name, std::nullopt, std::nullopt);
+        const std::string named = R"("keyCode":)" + std::to_string(code) + R"(,"key":")" + name + '"';
+        ASSERT_EQ(record().size(), 2u) << name;
+        EXPECT_NE(record()[0].find(named), std::string::npos) << record()[0];
+    }
+}
+
 TEST_F(PressKeyTest, ToTheProcessWithNoPause) {
     pressKey("esc", 5, std::vector<std::string>{"ctrl"});
-    const std::string extra = R"(,"flags":262144)";
-    EXPECT_EQ(record(), (Lines{keyEvent(true, 53, extra, "5"), keyEvent(false, 53, extra, "5")}));
+    const std::string extra = sim::lines::flags(262144);
+    EXPECT_EQ(record(), (Lines{key(true, 53, extra, "5"), key(false, 53, extra, "5")}));
 }
 
 TEST_F(PressKeyTest, NothingWhenEitherEventCannotBeCreated) {

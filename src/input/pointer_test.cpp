@@ -4,21 +4,14 @@
 #include <limits>
 
 #include "input/input_test_support.h"
+#include "platform/sim/record_lines.h"
 
 namespace drovane {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// Record lines of a mouse event posted system-wide, and of a pause.
-std::string mouse(int type, const std::string& x, const std::string& y, int button,
-                  int clickState = 0, const std::string& to = R"("system")") {
-    std::string line = R"({"op":"post","to":)" + to + R"(,"type":)" + std::to_string(type) +
-                       R"(,"x":)" + x + R"(,"y":)" + y + R"(,"button":)" + std::to_string(button);
-    if (clickState > 0) line += R"(,"clickState":)" + std::to_string(clickState);
-    return line + "}";
-}
-std::string pauseUs(int us) { return R"({"op":"pause","us":)" + std::to_string(us) + "}"; }
+using sim::lines::mouse;
 
 using PointerTest = InputTest;
 
@@ -43,13 +36,13 @@ TEST_F(PointerTest, ClickSequences) {
         {"double",
          false,
          2,
-         {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), pauseUs(40000), mouse(1, "7", "8", 0, 2),
+         {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), sim::lines::pause(40000), mouse(1, "7", "8", 0, 2),
           mouse(2, "7", "8", 0, 2)}},
         {"triple",
          false,
          3,
-         {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), pauseUs(40000), mouse(1, "7", "8", 0, 2),
-          mouse(2, "7", "8", 0, 2), pauseUs(40000), mouse(1, "7", "8", 0, 3),
+         {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), sim::lines::pause(40000), mouse(1, "7", "8", 0, 2),
+          mouse(2, "7", "8", 0, 2), sim::lines::pause(40000), mouse(1, "7", "8", 0, 3),
           mouse(2, "7", "8", 0, 3)}},
     };
     for (const Case& c : cases) {
@@ -64,7 +57,7 @@ TEST_F(PointerTest, ClickGoesOnPastAnEventThatCannotBeCreated) {
     sim::failEventCreation(2);
     click({7, 8}, 812, false, 2);
     EXPECT_EQ(record(), (Lines{mouse(1, "7", "8", 0, 0, "812"), mouse(2, "7", "8", 0, 0, "812"),
-                               pauseUs(40000), mouse(2, "7", "8", 0, 2, "812")}));
+                               sim::lines::pause(40000), mouse(2, "7", "8", 0, 2, "812")}));
 }
 
 TEST_F(PointerTest, DragStepsAlongTheLine) {
@@ -72,7 +65,7 @@ TEST_F(PointerTest, DragStepsAlongTheLine) {
     Lines expected{mouse(1, "0", "0", 0)};
     for (int i = 1; i <= 12; ++i) {
         expected.push_back(mouse(6, std::to_string(10 * i), std::to_string(5 * i), 0));
-        expected.push_back(pauseUs(6000));
+        expected.push_back(sim::lines::pause(6000));
     }
     expected.push_back(mouse(2, "120", "60", 0));
     EXPECT_EQ(record(), expected);
@@ -83,7 +76,7 @@ TEST_F(PointerTest, DragToItsOwnStartStillPostsEveryEvent) {
     Lines expected{mouse(1, "10", "20", 0, 0, "7")};
     for (int i = 1; i <= 12; ++i) {
         expected.push_back(mouse(6, "10", "20", 0, 0, "7"));
-        expected.push_back(pauseUs(6000));
+        expected.push_back(sim::lines::pause(6000));
     }
     expected.push_back(mouse(2, "10", "20", 0, 0, "7"));
     EXPECT_EQ(record(), expected);
@@ -95,7 +88,7 @@ TEST_F(PointerTest, DragPausesAfterAStepWhoseEventFailed) {
     const Lines& r = record();
     ASSERT_EQ(r.size(), 25u);
     EXPECT_EQ(r[0], mouse(1, "0", "0", 0));
-    EXPECT_EQ(r[1], pauseUs(6000));
+    EXPECT_EQ(r[1], sim::lines::pause(6000));
     EXPECT_EQ(r[2], mouse(6, "2", "0", 0));
     EXPECT_EQ(r[24], mouse(2, "12", "0", 0));
 }
@@ -140,9 +133,9 @@ TEST_F(PointerTest, ScrollIsOnePixelEventAtThePoint) {
     scroll({0, 0}, 3e9, std::nullopt);
     EXPECT_EQ(record(),
               (Lines{
-                  R"({"op":"post","to":"system","type":22,"x":300,"y":200,"unit":0,"wheels":1,"delta":[-3,0,0]})",
-                  R"({"op":"post","to":812,"type":22,"x":1,"y":2,"unit":0,"wheels":1,"delta":[0,0,0]})",
-                  R"({"op":"post","to":"system","type":22,"x":0,"y":0,"unit":0,"wheels":1,"delta":[2147483647,0,0]})",
+                  R"({"op":"post","to":"system","type":22,"event":"scrollWheel","x":300,"y":200,"unit":0,"wheels":1,"delta":[-3,0,0]})",
+                  R"({"op":"post","to":812,"type":22,"event":"scrollWheel","x":1,"y":2,"unit":0,"wheels":1,"delta":[0,0,0]})",
+                  R"({"op":"post","to":"system","type":22,"event":"scrollWheel","x":0,"y":0,"unit":0,"wheels":1,"delta":[2147483647,0,0]})",
               }));
 }
 

@@ -136,10 +136,10 @@ TEST_F(SimLoopProcess, InputCommandsReachTheDesktopInOrder) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(record(),
               (std::vector<std::string>{
-                  R"({"op":"post","to":812,"type":1,"x":3,"y":4,"button":0})",
-                  R"({"op":"post","to":812,"type":2,"x":3,"y":4,"button":0})",
-                  R"({"op":"post","to":"system","type":10,"keyCode":53})",
-                  R"({"op":"post","to":"system","type":11,"keyCode":53})",
+                  R"({"op":"post","to":812,"type":1,"event":"leftMouseDown","x":3,"y":4,"button":0})",
+                  R"({"op":"post","to":812,"type":2,"event":"leftMouseUp","x":3,"y":4,"button":0})",
+                  R"({"op":"post","to":"system","type":10,"event":"keyDown","keyCode":53,"key":"esc"})",
+                  R"({"op":"post","to":"system","type":11,"event":"keyUp","keyCode":53,"key":"esc"})",
               }));
 }
 

@@ -102,6 +102,28 @@ void recordAction(platform::Ref element, std::string_view action, Error result) 
     addRecord(std::move(line));
 }
 
+// With reads traced, each read goes into the record with what it gave, so a
+// host can tell from the record why a command found nothing.
+void traceRead(platform::Ref element, std::string_view name, const platform::Read& read) {
+    const bool actionNames = name == platform::kActionNames;
+    std::string line = actionNames ? "{\"op\":\"actionNames\",\"element\":"
+                                   : "{\"op\":\"read\",\"element\":";
+    appendString(line, elementName(element));
+    if (!actionNames) {
+        line += ",\"attribute\":";
+        appendString(line, name);
+    }
+    line += ",\"result\":" + std::to_string(read.error);
+    if (read.error == platform::kSuccess) {
+        line += ",\"value\":";
+        appendTypedValue(line, read.value);
+    }
+    line += '}';
+    addRecord(std::move(line));
+}
+
+bool tracing() { return state().traceReads && recording(); }
+
 // The application whose element `ref` is.
 const App* applicationOf(platform::Ref ref, Error* error) {
     const Scene& scene = state().scene;
@@ -146,7 +168,11 @@ void readBatch(std::span<const Ref> elements, std::span<const std::string_view> 
     for (Ref ref : elements) {
         Element* element = nullptr;
         Error elementError = resolve(ref, &element);
-        for (std::string_view name : names) out[index++] = readOne(element, elementError, name);
+        for (std::string_view name : names) {
+            out[index] = readOne(element, elementError, name);
+            if (tracing()) traceRead(ref, name, out[index]);
+            ++index;
+        }
     }
 }
 
@@ -182,6 +208,7 @@ Error axSetAttribute(Ref element, std::string_view name, const WriteValue& value
         if (!replaced) target->attributes.emplace_back(std::string(name), std::move(stored));
     }
     if (recording()) recordWrite(element, name, value, result);
+    if (result == kSuccess) react(Reaction::On::write, element, name, &value);
     return result;
 }
 
@@ -193,10 +220,13 @@ Error axPerformAction(Ref element, std::string_view action) {
         result = code ? *code : kActionUnsupported;
     }
     if (recording()) recordAction(element, action, result);
+    if (result == kSuccess) react(Reaction::On::action, element, action, nullptr);
     return result;
 }
 
-Error axElementAtPosition(Ref application, float x, float y, Ref* out) {
+namespace {
+
+Error elementAtPosition(Ref application, float x, float y, Ref* out) {
     *out = nullptr;
     State& s = state();
     ++s.queries;
@@ -217,6 +247,28 @@ Error axElementAtPosition(Ref application, float x, float y, Ref* out) {
     return kFailure;
 }
 
+}  // namespace
+
+Error axElementAtPosition(Ref application, float x, float y, Ref* out) {
+    const Error result = elementAtPosition(application, x, y, out);
+    if (tracing()) {
+        std::string line = "{\"op\":\"hitTest\",\"element\":";
+        appendString(line, elementName(application));
+        line += ",\"x\":";
+        appendNumber(line, x);
+        line += ",\"y\":";
+        appendNumber(line, y);
+        line += ",\"result\":" + std::to_string(result);
+        if (result == kSuccess) {
+            line += ",\"value\":";
+            appendTypedValue(line, *out);
+        }
+        line += '}';
+        addRecord(std::move(line));
+    }
+    return result;
+}
+
 bool axIsProcessTrusted() { return state().scene.trusted; }
 
 bool activateApplication(int32_t pid) {
@@ -232,10 +284,17 @@ bool activateApplication(int32_t pid) {
 Ref windowList(uint32_t, uint32_t) {
     State& s = state();
     ++s.queries;
-    if (nextCallFails() || !s.scene.windowList) return nullptr;
-    const Object* windows = s.scene.windows.get();
-    if (!windows) return handOut(newObject(Object::Tag::value, Kind::list));
-    return copyValue(windows);
+    Ref list = nullptr;
+    if (!nextCallFails() && s.scene.windowList) {
+        const Object* windows = s.scene.windows.get();
+        list = windows ? copyValue(windows) : handOut(newObject(Object::Tag::value, Kind::list));
+    }
+    if (tracing()) {
+        std::string line = "{\"op\":\"windowList\",\"value\":";
+        appendTypedValue(line, list);
+        addRecord(std::move(line + "}"));
+    }
+    return list;
 }
 
 }  // namespace drovane::platform

@@ -34,4 +34,6 @@ void failEventCreation(int64_t n) {
 
 int64_t eventCreations() { return state().eventCreations; }
 
+void traceReads(bool on) { state().traceReads = on; }
+
 }  // namespace drovane::sim

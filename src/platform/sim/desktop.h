@@ -144,6 +144,48 @@ struct Element {
     Error actionNamesError = 0;
     bool fails = false;  // every call on the element fails with `error`
     Error error = 0;
+    // Text typed while this element is its application's focused element
+    // goes into its value.
+    bool editable = false;
+};
+
+// One change a reaction makes to the scene.
+struct Change {
+    enum class Op : uint8_t {
+        set,            // element's attribute becomes value
+        unset,          // element's attribute goes (reads then fail as unsupported)
+        append,         // value added at the end of element's list attribute
+        removeFrom,     // items equal to value taken out of element's list attribute
+        addChild,       // other becomes the last child of element
+        remove,         // element goes away: out of every list and hit-test entry
+        addHitTest,     // an entry for element first in pid's hit-test
+        removeHitTest,  // pid's hit-test entries for element go
+        addWindow,      // value first in the window list
+        removeWindow,   // window-list entries numbered windowNumber go
+        focus,          // element becomes pid's focused element
+    };
+    Op op = Op::set;
+    int32_t element = -1;
+    int32_t other = -1;
+    int32_t pid = 0;
+    std::string attribute;
+    Held value;
+    Rect4 rect;
+    double windowNumber = 0;
+};
+
+// What the scene does when the tool acts on one of its elements: after a
+// successful action, or a successful write of an attribute (of one value
+// only, when `value` is set).
+struct Reaction {
+    enum class On : uint8_t { action, write };
+    On on = On::action;
+    int32_t element = -1;
+    std::string name;
+    Held value;
+    bool once = false;
+    bool fired = false;
+    std::vector<Change> changes;
 };
 
 struct Scene {
@@ -156,6 +198,7 @@ struct Scene {
     std::vector<Element> elements;
     bool windowList = true;  // false: the window server gives no list
     Held windows;            // null: an empty list
+    std::vector<Reaction> reactions;
 };
 
 struct State {
@@ -171,6 +214,7 @@ struct State {
     int64_t failEventCreation = -1;
     int64_t eventCreations = 0;
     bool keepRecord = false;
+    bool traceReads = false;
     std::vector<std::string> record;
     int recordFile = -1;
 };
@@ -196,5 +240,14 @@ void appendNumber(std::string& out, double value);
 void appendString(std::string& out, std::string_view text);
 std::string utf8OfUnits(std::u16string_view units);
 std::string elementName(const Object* element);
+// A value in the scene's typed-value notation ({"point":[1,2]}, ...), null
+// for no value.
+void appendTypedValue(std::string& out, const Object* value);
+
+// Reactions: after the tool acted on an element successfully, and after a
+// key went down for an application (pid 0: the frontmost one).
+void react(Reaction::On on, const Object* element, std::string_view name,
+           const platform::WriteValue* written);
+void keyTyped(const EventData& event, int32_t pid);
 
 }  // namespace drovane::sim::detail

@@ -2,6 +2,7 @@
 // remember what was set on them; posting one only records it, and pauses are
 // recorded instead of slept.
 #include "platform/sim/desktop.h"
+#include "platform/sim/record_names.h"
 
 namespace drovane::sim::detail {
 
@@ -34,6 +35,10 @@ void recordPost(const EventData& event, bool system, int32_t pid) {
     std::string line = "{\"op\":\"post\",\"to\":";
     line += system ? std::string("\"system\"") : std::to_string(pid);
     line += ",\"type\":" + std::to_string(event.type);
+    if (std::string_view name = eventTypeName(event.type); !name.empty()) {
+        line += ",\"event\":";
+        appendString(line, name);
+    }
     if (event.maker != EventData::Maker::keyboard) {
         line += ",\"x\":";
         appendNumber(line, event.location.x);
@@ -48,9 +53,17 @@ void recordPost(const EventData& event, bool system, int32_t pid) {
         line += ",\"delta\":[" + std::to_string(event.delta[0]) + "," +
                 std::to_string(event.delta[1]) + "," + std::to_string(event.delta[2]) + "]";
     }
-    if (event.maker == EventData::Maker::keyboard)
+    if (event.maker == EventData::Maker::keyboard) {
         line += ",\"keyCode\":" + std::to_string(event.keyCode);
-    if (event.flagsSet) line += ",\"flags\":" + std::to_string(event.flags);
+        if (std::string_view name = keyName(event.keyCode); !name.empty()) {
+            line += ",\"key\":";
+            appendString(line, name);
+        }
+    }
+    if (event.flagsSet) {
+        line += ",\"flags\":" + std::to_string(event.flags) + ",\"mods\":";
+        appendModifierNames(line, event.flags);
+    }
     if (event.textSet) {
         line += ",\"text\":";
         appendString(line, utf8OfUnits(event.units));
@@ -72,7 +85,11 @@ void recordPost(const EventData& event, bool system, int32_t pid) {
 
 void post(platform::Ref ref, bool system, int32_t pid) {
     const EventData* event = eventOf(ref);
-    if (event && recording()) recordPost(*event, system, pid);
+    if (!event) return;
+    if (recording()) recordPost(*event, system, pid);
+    constexpr uint32_t kKeyDown = 10;
+    if (event->maker == EventData::Maker::keyboard && event->type == kKeyDown)
+        keyTyped(*event, system ? 0 : pid);
 }
 
 }  // namespace

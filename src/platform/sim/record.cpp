@@ -104,6 +104,54 @@ std::string elementName(const Object* element) {
     return "?";
 }
 
+void appendTypedValue(std::string& out, const Object* value) {
+    if (!value) {
+        out += "null";
+        return;
+    }
+    auto pair = [&out](std::string_view form, double a, double b) {
+        out += "{\"";
+        out += form;
+        out += "\":[";
+        appendNumber(out, a);
+        out += ',';
+        appendNumber(out, b);
+        out += "]}";
+    };
+    switch (value->kind) {
+        case Kind::string: appendString(out, value->text); return;
+        case Kind::number: appendNumber(out, value->a); return;
+        case Kind::boolean: out += value->flag ? "true" : "false"; return;
+        case Kind::element:
+            out += "{\"element\":";
+            appendString(out, elementName(value));
+            out += '}';
+            return;
+        case Kind::boxedPoint: pair("point", value->a, value->b); return;
+        case Kind::boxedSize: pair("size", value->a, value->b); return;
+        case Kind::boxedOther: out += "{\"boxed\":null}"; return;
+        case Kind::list:
+        case Kind::dictionary: {
+            const bool dictionary = value->kind == Kind::dictionary;
+            out += dictionary ? "{\"dict\":{" : "[";
+            if (value->items) {
+                const Items& items = *value->items;
+                for (size_t i = 0; i < items.values.size(); ++i) {
+                    if (i > 0) out += ',';
+                    if (dictionary) {
+                        appendString(out, items.keys[i]);
+                        out += ':';
+                    }
+                    appendTypedValue(out, items.values[i]);
+                }
+            }
+            out += dictionary ? "}}" : "]";
+            return;
+        }
+        default: out += "{\"other\":null}"; return;
+    }
+}
+
 }  // namespace drovane::sim::detail
 
 namespace drovane::sim {

@@ -4,25 +4,13 @@
 // in a test's scene fails loudly instead of testing something else.
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/sim/desktop.h"
+#include "platform/sim/scene_loader.h"
 #include "platform/sim/sim.h"
 
-namespace drovane::sim {
+namespace drovane::sim::detail {
 
-using namespace detail;
-using Json = nlohmann::ordered_json;
-
-namespace {
-
-struct SceneError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+void fail(const std::string& where, const std::string& what) {
     throw SceneError(where + ": " + what);
 }
 
@@ -54,261 +42,276 @@ bool booleanAt(const Json& value, const std::string& where) {
     return value.get<bool>();
 }
 
-struct Loader {
-    Scene& scene;
-    uint64_t generation;
-    std::unordered_map<std::string, int32_t> ids;
+std::string stringAt(const Json& value, const std::string& where) {
+    if (!value.is_string()) fail(where, "expected a string");
+    return value.get<std::string>();
+}
 
-    int32_t elementId(const Json& value, const std::string& where) {
-        if (!value.is_string()) fail(where, "expected an element id");
-        auto found = ids.find(value.get<std::string>());
-        if (found == ids.end()) fail(where, "no element \"" + value.get<std::string>() + "\"");
-        return found->second;
-    }
+const Json& required(const Json& object, std::string_view key, const std::string& where) {
+    if (!object.is_object()) fail(where, "expected an object");
+    const auto found = object.find(key);
+    if (found == object.end()) fail(where, "needs \"" + std::string(key) + "\"");
+    return *found;
+}
 
-    void pair(const Json& value, const std::string& where, double* first, double* second) {
-        if (!value.is_array() || value.size() != 2) fail(where, "expected [a, b]");
-        *first = numberAt(value[0], where);
-        *second = numberAt(value[1], where);
-    }
+int32_t Loader::elementId(const Json& value, const std::string& where) {
+    if (!value.is_string()) fail(where, "expected an element id");
+    auto found = ids.find(value.get<std::string>());
+    if (found == ids.end()) fail(where, "no element \"" + value.get<std::string>() + "\"");
+    return found->second;
+}
 
-    // A typed value; null stands for "no value" at the top of an attribute
-    // and for a null object inside a container (which cannot hold nothing).
-    Object* value(const Json& json, const std::string& where, bool top) {
-        switch (json.type()) {
-            case Json::value_t::null: {
-                if (top) return nullptr;
-                return newObject(Object::Tag::value, Kind::other);
-            }
-            case Json::value_t::string: {
-                Object* object = newObject(Object::Tag::value, Kind::string);
-                object->text = json.get<std::string>();
-                return object;
-            }
-            case Json::value_t::boolean: {
-                Object* object = newObject(Object::Tag::value, Kind::boolean);
-                object->flag = json.get<bool>();
-                return object;
-            }
-            case Json::value_t::number_integer:
-            case Json::value_t::number_unsigned:
-            case Json::value_t::number_float: {
-                Object* object = newObject(Object::Tag::value, Kind::number);
-                object->a = json.get<double>();
-                return object;
-            }
-            case Json::value_t::array: {
-                auto items = std::make_shared<Items>();
-                for (size_t i = 0; i < json.size(); ++i) {
-                    Object* item = value(json[i], where + "[" + std::to_string(i) + "]", false);
-                    items->values.push_back(item);
-                    hold(item);
-                }
-                Object* object = newObject(Object::Tag::value, Kind::list);
-                object->items = std::move(items);
-                return object;
-            }
-            case Json::value_t::object:
-                return boxed(json, where);
-            default:
-                fail(where, "not a typed value");
+void Loader::pair(const Json& value, const std::string& where, double* first, double* second) {
+    if (!value.is_array() || value.size() != 2) fail(where, "expected [a, b]");
+    *first = numberAt(value[0], where);
+    *second = numberAt(value[1], where);
+}
+
+Rect4 Loader::rect(const Json& value, const std::string& where) {
+    if (!value.is_array() || value.size() != 4) fail(where, "expected [x, y, width, height]");
+    return {numberAt(value[0], where), numberAt(value[1], where), numberAt(value[2], where),
+            numberAt(value[3], where)};
+}
+
+Object* Loader::value(const Json& json, const std::string& where, bool top) {
+    switch (json.type()) {
+        case Json::value_t::null: {
+            if (top) return nullptr;
+            return newObject(Object::Tag::value, Kind::other);
         }
-    }
-
-    Object* boxed(const Json& json, const std::string& where) {
-        if (json.size() != 1)
-            fail(where, "a typed object has one key: element, point, size, boxed, dict or other");
-        const std::string& key = json.begin().key();
-        const Json& inner = json.begin().value();
-        std::string at = where + "." + key;
-        if (key == "element") {
-            int32_t index = elementId(inner, at);
-            Object* object = newObject(Object::Tag::element, Kind::element);
-            object->element = index;
-            object->generation = generation;
+        case Json::value_t::string: {
+            Object* object = newObject(Object::Tag::value, Kind::string);
+            object->text = json.get<std::string>();
             return object;
         }
-        if (key == "point" || key == "size") {
-            double first = 0, second = 0;
-            pair(inner, at, &first, &second);
-            Object* object =
-                newObject(Object::Tag::value, key == "point" ? Kind::boxedPoint : Kind::boxedSize);
-            object->a = first;
-            object->b = second;
+        case Json::value_t::boolean: {
+            Object* object = newObject(Object::Tag::value, Kind::boolean);
+            object->flag = json.get<bool>();
             return object;
         }
-        if (key == "boxed") return newObject(Object::Tag::value, Kind::boxedOther);
-        if (key == "other") return newObject(Object::Tag::value, Kind::other);
-        if (key == "dict") return dictionary(inner, at);
-        fail(where, "unknown typed object \"" + key + "\"");
-    }
-
-    Object* dictionary(const Json& json, const std::string& where) {
-        if (!json.is_object()) fail(where, "expected an object");
-        auto items = std::make_shared<Items>();
-        for (const auto& item : json.items()) {
-            Object* entry = value(item.value(), where + "." + item.key(), false);
-            items->keys.push_back(item.key());
-            items->values.push_back(entry);
-            hold(entry);
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: {
+            Object* object = newObject(Object::Tag::value, Kind::number);
+            object->a = json.get<double>();
+            return object;
         }
-        Object* object = newObject(Object::Tag::value, Kind::dictionary);
-        object->items = std::move(items);
+        case Json::value_t::array: {
+            auto items = std::make_shared<Items>();
+            for (size_t i = 0; i < json.size(); ++i) {
+                Object* item = value(json[i], where + "[" + std::to_string(i) + "]", false);
+                items->values.push_back(item);
+                hold(item);
+            }
+            Object* object = newObject(Object::Tag::value, Kind::list);
+            object->items = std::move(items);
+            return object;
+        }
+        case Json::value_t::object:
+            return boxed(json, where);
+        default:
+            fail(where, "not a typed value");
+    }
+}
+
+Object* Loader::boxed(const Json& json, const std::string& where) {
+    if (json.size() != 1)
+        fail(where, "a typed object has one key: element, point, size, boxed, dict or other");
+    const std::string& key = json.begin().key();
+    const Json& inner = json.begin().value();
+    std::string at = where + "." + key;
+    if (key == "element") {
+        int32_t index = elementId(inner, at);
+        Object* object = newObject(Object::Tag::element, Kind::element);
+        object->element = index;
+        object->generation = generation;
         return object;
     }
+    if (key == "point" || key == "size") {
+        double first = 0, second = 0;
+        pair(inner, at, &first, &second);
+        Object* object =
+            newObject(Object::Tag::value, key == "point" ? Kind::boxedPoint : Kind::boxedSize);
+        object->a = first;
+        object->b = second;
+        return object;
+    }
+    if (key == "boxed") return newObject(Object::Tag::value, Kind::boxedOther);
+    if (key == "other") return newObject(Object::Tag::value, Kind::other);
+    if (key == "dict") return dictionary(inner, at);
+    fail(where, "unknown typed object \"" + key + "\"");
+}
 
-    // A window entry may be written as a plain object, read as a dictionary.
-    static bool isPlainObject(const Json& json) {
-        if (!json.is_object()) return false;
-        if (json.size() != 1) return true;
+Object* Loader::dictionary(const Json& json, const std::string& where) {
+    if (!json.is_object()) fail(where, "expected an object");
+    auto items = std::make_shared<Items>();
+    for (const auto& item : json.items()) {
+        Object* entry = value(item.value(), where + "." + item.key(), false);
+        items->keys.push_back(item.key());
+        items->values.push_back(entry);
+        hold(entry);
+    }
+    Object* object = newObject(Object::Tag::value, Kind::dictionary);
+    object->items = std::move(items);
+    return object;
+}
+
+Object* Loader::windowEntry(const Json& json, const std::string& where) {
+    bool plain = json.is_object() && json.size() != 1;
+    if (json.is_object() && json.size() == 1) {
         const std::string& key = json.begin().key();
-        return key != "element" && key != "point" && key != "size" && key != "boxed" &&
-               key != "dict" && key != "other";
+        plain = key != "element" && key != "point" && key != "size" && key != "boxed" &&
+                key != "dict" && key != "other";
     }
+    return plain ? dictionary(json, where) : value(json, where, false);
+}
 
-    std::vector<std::pair<std::string, Error>> codes(const Json& json, const std::string& where) {
-        if (!json.is_object()) fail(where, "expected an object of error codes");
-        std::vector<std::pair<std::string, Error>> out;
-        for (const auto& item : json.items())
-            out.emplace_back(item.key(), int32At(item.value(), where + "." + item.key()));
-        return out;
+size_t Loader::appIndex(const Json& pid, const std::string& where) {
+    const int32_t number = int32At(pid, where);
+    const auto found = scene.appByPid.find(number);
+    if (found == scene.appByPid.end()) fail(where, "no application with pid " + std::to_string(number));
+    return found->second;
+}
+
+namespace {
+
+std::vector<std::pair<std::string, Error>> codes(const Json& json, const std::string& where) {
+    if (!json.is_object()) fail(where, "expected an object of error codes");
+    std::vector<std::pair<std::string, Error>> out;
+    for (const auto& item : json.items())
+        out.emplace_back(item.key(), int32At(item.value(), where + "." + item.key()));
+    return out;
+}
+
+void loadElement(Loader& loader, const std::string& id, const Json& json, Element& out) {
+    std::string where = "elements." + id;
+    onlyKeys(json, where,
+             {"attributes", "errors", "actions", "actionNames", "actionNamesError", "writable",
+              "error", "editable"});
+    out.id = id;
+    if (json.contains("attributes")) {
+        const Json& attributes = json["attributes"];
+        if (!attributes.is_object()) fail(where + ".attributes", "expected an object");
+        for (const auto& item : attributes.items())
+            out.attributes.emplace_back(
+                item.key(),
+                Held(loader.value(item.value(), where + ".attributes." + item.key(), true)));
     }
+    if (json.contains("errors")) {
+        for (auto& [name, code] : codes(json["errors"], where + ".errors"))
+            if (code != 0) out.errors.emplace_back(name, code);
+    }
+    if (json.contains("actions")) out.actions = codes(json["actions"], where + ".actions");
+    if (json.contains("writable")) out.writable = codes(json["writable"], where + ".writable");
+    if (json.contains("actionNames")) {
+        out.actionNames = Held(loader.value(json["actionNames"], where + ".actionNames", true));
+    } else {
+        auto items = std::make_shared<Items>();
+        for (const auto& action : out.actions) {
+            Object* name = newObject(Object::Tag::value, Kind::string);
+            name->text = action.first;
+            items->values.push_back(name);
+            hold(name);
+        }
+        Object* list = newObject(Object::Tag::value, Kind::list);
+        list->items = std::move(items);
+        out.actionNames = Held(list);
+    }
+    if (json.contains("actionNamesError")) {
+        out.actionNamesError = int32At(json["actionNamesError"], where + ".actionNamesError");
+        out.actionNamesFails = out.actionNamesError != 0;
+    }
+    if (json.contains("error")) {
+        out.error = int32At(json["error"], where + ".error");
+        out.fails = out.error != 0;
+    }
+    if (json.contains("editable")) out.editable = booleanAt(json["editable"], where + ".editable");
+}
 
-    void element(const std::string& id, const Json& json, Element& out) {
-        std::string where = "elements." + id;
-        onlyKeys(json, where,
-                 {"attributes", "errors", "actions", "actionNames", "actionNamesError",
-                  "writable", "error"});
-        out.id = id;
-        if (json.contains("attributes")) {
-            const Json& attributes = json["attributes"];
-            if (!attributes.is_object()) fail(where + ".attributes", "expected an object");
-            for (const auto& item : attributes.items())
-                out.attributes.emplace_back(
-                    item.key(),
-                    Held(value(item.value(), where + ".attributes." + item.key(), true)));
+void loadApp(Loader& loader, const Json& json, const std::string& where) {
+    Scene& scene = loader.scene;
+    onlyKeys(json, where, {"pid", "element", "running", "hitTest", "hitTestError"});
+    App out;
+    out.pid = int32At(required(json, "pid", where), where + ".pid");
+    if (json.contains("element"))
+        out.element = loader.elementId(json["element"], where + ".element");
+    if (json.contains("running")) out.running = booleanAt(json["running"], where + ".running");
+    if (json.contains("hitTest")) {
+        const Json& entries = json["hitTest"];
+        if (!entries.is_array()) fail(where + ".hitTest", "expected a list");
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::string at = where + ".hitTest[" + std::to_string(i) + "]";
+            const Json& entry = entries[i];
+            onlyKeys(entry, at, {"rect", "element"});
+            HitEntry hit;
+            hit.rect = loader.rect(required(entry, "rect", at), at + ".rect");
+            hit.element = loader.elementId(required(entry, "element", at), at + ".element");
+            out.hitTest.push_back(hit);
         }
-        if (json.contains("errors")) {
-            for (auto& [name, code] : codes(json["errors"], where + ".errors"))
-                if (code != 0) out.errors.emplace_back(name, code);
-        }
-        if (json.contains("actions")) out.actions = codes(json["actions"], where + ".actions");
-        if (json.contains("writable")) out.writable = codes(json["writable"], where + ".writable");
-        if (json.contains("actionNames")) {
-            out.actionNames = Held(value(json["actionNames"], where + ".actionNames", true));
+    }
+    if (json.contains("hitTestError")) {
+        out.hitTestError = int32At(json["hitTestError"], where + ".hitTestError");
+        out.hitTestFails = out.hitTestError != 0;
+    }
+    if (scene.appByPid.contains(out.pid))
+        fail(where + ".pid", "pid " + std::to_string(out.pid) + " appears twice");
+    scene.appByPid.emplace(out.pid, scene.apps.size());
+    scene.apps.push_back(std::move(out));
+}
+
+void loadScene(Loader& loader, const Json& json) {
+    Scene& scene = loader.scene;
+    onlyKeys(json, "scene",
+             {"trusted", "pointer", "eventSource", "apps", "elements", "windows", "reactions"});
+    scene.trusted = true;
+    if (json.contains("trusted")) scene.trusted = booleanAt(json["trusted"], "trusted");
+    if (json.contains("pointer")) {
+        const Json& pointer = json["pointer"];
+        if (pointer.is_null()) {
+            scene.pointerKnown = false;
         } else {
+            onlyKeys(pointer, "pointer", {"x", "y"});
+            scene.pointer = {numberAt(required(pointer, "x", "pointer"), "pointer.x"),
+                             numberAt(required(pointer, "y", "pointer"), "pointer.y")};
+        }
+    }
+    if (json.contains("eventSource"))
+        scene.eventSource = booleanAt(json["eventSource"], "eventSource");
+    if (json.contains("elements")) {
+        const Json& elements = json["elements"];
+        if (!elements.is_object()) fail("elements", "expected an object of elements by id");
+        for (const auto& item : elements.items())
+            loader.ids.emplace(item.key(), static_cast<int32_t>(loader.ids.size()));
+        scene.elements.resize(loader.ids.size());
+        size_t index = 0;
+        for (const auto& item : elements.items())
+            loadElement(loader, item.key(), item.value(), scene.elements[index++]);
+    }
+    if (json.contains("apps")) {
+        const Json& apps = json["apps"];
+        if (!apps.is_array()) fail("apps", "expected a list");
+        for (size_t i = 0; i < apps.size(); ++i)
+            loadApp(loader, apps[i], "apps[" + std::to_string(i) + "]");
+    }
+    if (json.contains("windows")) {
+        const Json& windows = json["windows"];
+        if (windows.is_null()) {
+            scene.windowList = false;
+        } else {
+            if (!windows.is_array()) fail("windows", "expected a list or null");
             auto items = std::make_shared<Items>();
-            for (const auto& action : out.actions) {
-                Object* name = newObject(Object::Tag::value, Kind::string);
-                name->text = action.first;
-                items->values.push_back(name);
-                hold(name);
+            for (size_t i = 0; i < windows.size(); ++i) {
+                Object* entry = loader.windowEntry(windows[i], "windows[" + std::to_string(i) + "]");
+                items->values.push_back(entry);
+                hold(entry);
             }
             Object* list = newObject(Object::Tag::value, Kind::list);
             list->items = std::move(items);
-            out.actionNames = Held(list);
-        }
-        if (json.contains("actionNamesError")) {
-            out.actionNamesError = int32At(json["actionNamesError"], where + ".actionNamesError");
-            out.actionNamesFails = out.actionNamesError != 0;
-        }
-        if (json.contains("error")) {
-            out.error = int32At(json["error"], where + ".error");
-            out.fails = out.error != 0;
+            scene.windows = Held(list);
         }
     }
-
-    void app(const Json& json, const std::string& where) {
-        onlyKeys(json, where, {"pid", "element", "running", "hitTest", "hitTestError"});
-        if (!json.contains("pid")) fail(where, "an application needs a pid");
-        App out;
-        out.pid = int32At(json["pid"], where + ".pid");
-        if (json.contains("element")) out.element = elementId(json["element"], where + ".element");
-        if (json.contains("running")) out.running = booleanAt(json["running"], where + ".running");
-        if (json.contains("hitTest")) {
-            const Json& entries = json["hitTest"];
-            if (!entries.is_array()) fail(where + ".hitTest", "expected a list");
-            for (size_t i = 0; i < entries.size(); ++i) {
-                std::string at = where + ".hitTest[" + std::to_string(i) + "]";
-                const Json& entry = entries[i];
-                onlyKeys(entry, at, {"rect", "element"});
-                if (!entry.contains("rect") || !entry.contains("element"))
-                    fail(at, "a hit-test entry needs rect and element");
-                const Json& rect = entry["rect"];
-                if (!rect.is_array() || rect.size() != 4)
-                    fail(at + ".rect", "expected [x, y, width, height]");
-                HitEntry hit;
-                hit.rect = {numberAt(rect[0], at + ".rect"), numberAt(rect[1], at + ".rect"),
-                            numberAt(rect[2], at + ".rect"), numberAt(rect[3], at + ".rect")};
-                hit.element = elementId(entry["element"], at + ".element");
-                out.hitTest.push_back(hit);
-            }
-        }
-        if (json.contains("hitTestError")) {
-            out.hitTestError = int32At(json["hitTestError"], where + ".hitTestError");
-            out.hitTestFails = out.hitTestError != 0;
-        }
-        if (scene.appByPid.contains(out.pid))
-            fail(where + ".pid", "pid " + std::to_string(out.pid) + " appears twice");
-        scene.appByPid.emplace(out.pid, scene.apps.size());
-        scene.apps.push_back(std::move(out));
-    }
-
-    void load(const Json& json) {
-        onlyKeys(json, "scene", {"trusted", "pointer", "eventSource", "apps", "elements", "windows"});
-        scene.trusted = true;
-        if (json.contains("trusted")) scene.trusted = booleanAt(json["trusted"], "trusted");
-        if (json.contains("pointer")) {
-            const Json& pointer = json["pointer"];
-            if (pointer.is_null()) {
-                scene.pointerKnown = false;
-            } else {
-                onlyKeys(pointer, "pointer", {"x", "y"});
-                if (!pointer.contains("x") || !pointer.contains("y"))
-                    fail("pointer", "expected {\"x\": ..., \"y\": ...}");
-                scene.pointer = {numberAt(pointer["x"], "pointer.x"),
-                                 numberAt(pointer["y"], "pointer.y")};
-            }
-        }
-        if (json.contains("eventSource"))
-            scene.eventSource = booleanAt(json["eventSource"], "eventSource");
-        if (json.contains("elements")) {
-            const Json& elements = json["elements"];
-            if (!elements.is_object()) fail("elements", "expected an object of elements by id");
-            for (const auto& item : elements.items())
-                ids.emplace(item.key(), static_cast<int32_t>(ids.size()));
-            scene.elements.resize(ids.size());
-            size_t index = 0;
-            for (const auto& item : elements.items())
-                element(item.key(), item.value(), scene.elements[index++]);
-        }
-        if (json.contains("apps")) {
-            const Json& apps = json["apps"];
-            if (!apps.is_array()) fail("apps", "expected a list");
-            for (size_t i = 0; i < apps.size(); ++i)
-                app(apps[i], "apps[" + std::to_string(i) + "]");
-        }
-        if (json.contains("windows")) {
-            const Json& windows = json["windows"];
-            if (windows.is_null()) {
-                scene.windowList = false;
-            } else {
-                if (!windows.is_array()) fail("windows", "expected a list or null");
-                auto items = std::make_shared<Items>();
-                for (size_t i = 0; i < windows.size(); ++i) {
-                    std::string at = "windows[" + std::to_string(i) + "]";
-                    Object* entry = isPlainObject(windows[i]) ? dictionary(windows[i], at)
-                                                              : value(windows[i], at, false);
-                    items->values.push_back(entry);
-                    hold(entry);
-                }
-                Object* list = newObject(Object::Tag::value, Kind::list);
-                list->items = std::move(items);
-                scene.windows = Held(list);
-            }
-        }
-    }
-};
+    if (json.contains("reactions")) loader.reactions(json["reactions"]);
+}
 
 void clearRun(State& s) {
     s.record.clear();
@@ -320,8 +323,13 @@ void clearRun(State& s) {
     s.eventCreations = 0;
 }
 
-
 }  // namespace
+
+}  // namespace drovane::sim::detail
+
+namespace drovane::sim {
+
+using namespace detail;
 
 bool load(std::string_view sceneJson, std::string* why) {
     State& s = state();
@@ -332,8 +340,16 @@ bool load(std::string_view sceneJson, std::string* why) {
     try {
         if (!sceneJson.empty()) {
             Json json = Json::parse(sceneJson);
-            Loader{scene, s.generation, {}}.load(json);
+            Loader loader{scene, s.generation, {}};
+            loadScene(loader, json);
         }
+    } catch (const Json::parse_error& error) {
+        // The library's text starts with its own tag ("[json.exception...] ").
+        std::string_view text = error.what();
+        if (const size_t end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
+        if (why) *why = "not valid JSON: " + std::string(text);
+        s.scene = Scene{};
+        return false;
     } catch (const std::exception& error) {
         if (why) *why = error.what();
         s.scene = Scene{};

@@ -17,6 +17,11 @@ namespace drovane::sim {
 // every counter but the reference balance, and every injected failure, and
 // turns on keeping the record.
 bool load(std::string_view sceneJson, std::string* why = nullptr);
+// What a scene that loads probably gets wrong, one line per finding, each
+// naming its place: values of a shape the tool cannot use, role, action and
+// attribute names it does not know, hit-test entries that can never answer.
+// Only meaningful for a scene load() accepts.
+std::vector<std::string> sceneWarnings(std::string_view sceneJson);
 // The empty desktop: no applications, no windows, pointer at (0, 0),
 // trusted false. Clears the record, counters and injected failures like
 // load(), but leaves keeping the record as it was.
@@ -35,6 +40,10 @@ void keepRecord(bool keep);
 bool setRecordFile(const std::string& path);
 // Adds an entry of the caller's own (one JSON object) to the record.
 void appendRecord(std::string entry);
+// With reads traced, every attribute read, action-name read, hit-test and
+// window-list request also goes into the record with its result. Off by
+// default; a scene load leaves it as it is.
+void traceReads(bool on);
 
 // Reference accounting: obtained minus released over the whole run (not
 // cleared by load(), since references may outlive a scene). Items borrowed

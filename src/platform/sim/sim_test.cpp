@@ -373,10 +373,10 @@ TEST_F(Sim, RecordEntries) {
     EXPECT_THAT(
         sim::record(),
         ElementsAre(
-            R"({"op":"post","to":"system","type":1,"x":300,"y":200.5,"button":0,"clickState":2})",
-            R"({"op":"post","to":812,"type":22,"x":512.7,"y":384.2,"unit":0,"wheels":1,"delta":[-3,0,0]})",
-            R"({"op":"post","to":812,"type":10,"keyCode":0,"flags":1179648,"text":"é😀�","units":4})",
-            R"({"op":"post","to":"system","type":11,"keyCode":36})",
+            R"({"op":"post","to":"system","type":1,"event":"leftMouseDown","x":300,"y":200.5,"button":0,"clickState":2})",
+            R"({"op":"post","to":812,"type":22,"event":"scrollWheel","x":512.7,"y":384.2,"unit":0,"wheels":1,"delta":[-3,0,0]})",
+            R"({"op":"post","to":812,"type":10,"event":"keyDown","keyCode":0,"flags":1179648,"mods":["cmd","shift"],"text":"é😀�","units":4})",
+            R"({"op":"post","to":"system","type":11,"event":"keyUp","keyCode":36,"key":"return"})",
             R"({"op":"pause","us":40000})",
             R"({"op":"write","element":"button","attribute":"AXSelected","value":true,"result":0})",
             R"({"op":"write","element":"button","attribute":"AXValue","value":"a\"b","result":-25200})",
