@@ -18,13 +18,18 @@ std::vector<std::string> args;
 
 }  // namespace
 
-int runTool(int argc, char** argv) {
+int runTool(int argc, char** argv, const ToolIdentity& identity) {
     ignoreBrokenPipe();
+    args.assign(argv, argv + argc);
+    // Answered before anything reaches for the desktop, so help works in a
+    // terminal with no display or permission at all.
+    if (const std::optional<int> status = answerInformationRequest(args, identity)) return *status;
     createEventSource();
     buildKeyCodes();
-    args.assign(argv, argv + argc);
     if (const std::optional<int> status = runSubcommand(args)) return *status;
     return runLoop(STDIN_FILENO);
 }
+
+int runTool(int argc, char** argv) { return runTool(argc, argv, drovaneIdentity()); }
 
 }  // namespace drovane
