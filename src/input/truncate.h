@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cmath>
-#include <concepts>
 #include <limits>
+#include <type_traits>
 
 namespace drovane {
 
-template <std::signed_integral Int>
+// A static_assert rather than a constraint: the libc++ of older Apple SDKs has
+// no <concepts>, and the check needs none.
+template <class Int>
 Int truncateSaturating(double value) {
+    static_assert(std::is_integral_v<Int> && std::is_signed_v<Int>,
+                  "truncateSaturating makes signed integers");
     // -2^(bits-1) and 2^(bits-1) are exact doubles; every value between them
     // truncates to a representable integer.
     constexpr double kLowest = static_cast<double>(std::numeric_limits<Int>::min());
