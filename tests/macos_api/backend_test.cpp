@@ -3,7 +3,9 @@
 // itself answers is not tested here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,6 +31,17 @@ constexpr Error kCannotComplete = -25204;
 constexpr Error kUnsupported = -25205;
 
 Ref ref(CFTypeRef value) { return static_cast<Ref>(value); }
+
+// The UTF-16 characters of a platform string; "?" for anything else.
+std::u16string charactersOf(CFTypeRef value) {
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID()) return u"?";
+    const auto string = static_cast<CFStringRef>(value);
+    std::u16string characters(static_cast<size_t>(CFStringGetLength(string)), u'\0');
+    std::vector<UniChar> units(characters.size());
+    CFStringGetCharacters(string, CFRange{0, CFStringGetLength(string)}, units.data());
+    std::copy(units.begin(), units.end(), characters.begin());
+    return characters;
+}
 
 class MacosBackend : public ::testing::Test {
 protected:
@@ -310,13 +323,26 @@ TEST_F(MacosBackend, WritesBooleansNumbersAndStrings) {
     EXPECT_EQ(platform::axSetAttribute(target, "AXValue", number), 0);
     EXPECT_TRUE(CFNumberIsFloatType(static_cast<CFNumberRef>(fake::lastWritten())));
 
-    const WriteValue text{WriteValue::Type::string, 0, "xy\xC3\xA9"};
-    EXPECT_EQ(platform::axSetAttribute(target, "AXValue", text), 0);
-    EXPECT_EQ(platform::stringOf(ref(fake::lastWritten())), "xy\xC3\xA9");
-    const WriteValue empty{WriteValue::Type::string, 0, ""};
-    EXPECT_EQ(platform::axSetAttribute(target, "AXValue", empty), 0);
-    EXPECT_EQ(platform::stringOf(ref(fake::lastWritten())), "");
-    EXPECT_EQ(fake::calls().writes, 5);
+    // Strings arrive as exactly these UTF-16 characters, nothing dropped.
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::u16string characters;
+    } strings[] = {
+        {"accented", "xy\xC3\xA9", u"xy\u00e9"},
+        {"empty", "", u""},
+        {"leading U+FEFF", "\xEF\xBB\xBF" "ab", u"\ufeffab"},
+        {"U+FEFF alone", "\xEF\xBB\xBF", u"\ufeff"},
+        {"emoji", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
+        {"U+0000 inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : strings) {
+        const WriteValue value{WriteValue::Type::string, 0, c.utf8};
+        EXPECT_EQ(platform::axSetAttribute(target, "AXValue", value), 0) << c.what;
+        EXPECT_EQ(charactersOf(fake::lastWritten()), c.characters) << c.what;
+    }
+    EXPECT_EQ(fake::calls().writes, 3 + static_cast<int>(std::size(strings)));
+    const WriteValue text = WriteValue{WriteValue::Type::string, 0, "xy"};
 
     fake::setWriteResult(element, static_cast<AXError>(kCannotComplete));
     EXPECT_EQ(platform::axSetAttribute(target, "AXValue", text), kCannotComplete);
@@ -325,7 +351,7 @@ TEST_F(MacosBackend, WritesBooleansNumbersAndStrings) {
     const WriteValue broken{WriteValue::Type::string, 0, "\xFF"};
     EXPECT_EQ(platform::axSetAttribute(target, "AXValue", broken), kIllegalArgument);
     EXPECT_EQ(platform::axSetAttribute(nullptr, "AXValue", text), kIllegalArgument);
-    EXPECT_EQ(fake::calls().writes, 6);
+    EXPECT_EQ(fake::calls().writes, 4 + static_cast<int>(std::size(strings)));
 }
 
 TEST_F(MacosBackend, PerformsActionsAndHitTests) {

@@ -1,5 +1,6 @@
 #include "platform/macos/cf.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/macos/utf16.h"
@@ -7,10 +8,15 @@
 namespace drovane::platform::macos {
 
 CfOwned<CFStringRef> cfString(std::string_view utf8) {
-    const char* bytes = utf8.empty() ? "" : utf8.data();
-    return CfOwned<CFStringRef>(CFStringCreateWithBytes(
-        nullptr, reinterpret_cast<const UInt8*>(bytes), static_cast<CFIndex>(utf8.size()),
-        kCFStringEncodingUTF8, false));
+    // From UTF-16 characters, not from the UTF-8 bytes: the platform's UTF-8
+    // reader takes a leading U+FEFF for a byte order mark and drops it, and
+    // text written to an element must arrive as it was given.
+    const std::optional<std::vector<uint16_t>> units = utf16FromUtf8(utf8);
+    if (!units) return {};
+    static constexpr UniChar kNoCharacters[1] = {0};
+    const UniChar* characters = units->empty() ? kNoCharacters : units->data();
+    return CfOwned<CFStringRef>(
+        CFStringCreateWithCharacters(nullptr, characters, static_cast<CFIndex>(units->size())));
 }
 
 std::string utf8Of(CFStringRef string) {

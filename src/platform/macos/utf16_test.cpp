@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,23 +39,44 @@ TEST(Utf8FromUtf16, ConvertsAndReplacesLoneSurrogates) {
     }
 }
 
-TEST(IsValidUtf8, RejectsWhatIsNotWellFormed) {
+// UTF-8 in, UTF-16 out; no units means the bytes are refused. isValidUtf8
+// must agree on every case, and what converts must convert back.
+TEST(Utf16FromUtf8, KeepsEveryCharacterAndRefusesWhatIsNotWellFormed) {
     const struct {
         const char* what;
-        std::string bytes;
-        bool valid;
+        std::string utf8;
+        std::optional<std::vector<uint16_t>> units;
     } cases[] = {
-        {"empty", "", true},
-        {"ascii with U+0000", std::string("a\0b", 3), true},
-        {"every length of sequence", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
-        {"encoded high surrogate", "\xED\xA0\x80", false},
-        {"encoded low surrogate", "\xED\xB0\x80", false},
-        {"overlong NUL", "\xC0\x80", false},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"cut-off sequence", "ok\xE2\x82", false},
-        {"stray continuation byte", "\x80", false},
+        {"empty", "", std::vector<uint16_t>{}},
+        {"ascii", "OK", std::vector<uint16_t>{'O', 'K'}},
+        {"leading U+FEFF stays", "\xEF\xBB\xBF" "ab", std::vector<uint16_t>{0xFEFF, 'a', 'b'}},
+        {"U+FEFF alone", "\xEF\xBB\xBF", std::vector<uint16_t>{0xFEFF}},
+        {"two U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF", std::vector<uint16_t>{0xFEFF, 0xFEFF}},
+        {"two-byte and three-byte forms", "\xC3\xA9\xE2\x82\xAC",
+         std::vector<uint16_t>{0x00E9, 0x20AC}},
+        {"surrogate pair", "\xF0\x9F\x98\x80", std::vector<uint16_t>{0xD83D, 0xDE00}},
+        {"lowest pair", "\xF0\x90\x80\x80", std::vector<uint16_t>{0xD800, 0xDC00}},
+        {"highest code point", "\xF4\x8F\xBF\xBF", std::vector<uint16_t>{0xDBFF, 0xDFFF}},
+        {"U+FFFF stays one unit", "\xEF\xBF\xBF", std::vector<uint16_t>{0xFFFF}},
+        {"U+0000 inside the text", std::string("a\0b", 3), std::vector<uint16_t>{'a', 0, 'b'}},
+        {"encoded high surrogate", "\xED\xA0\x80", std::nullopt},
+        {"encoded low surrogate", "\xED\xB0\x80", std::nullopt},
+        {"overlong NUL", "\xC0\x80", std::nullopt},
+        {"overlong U+FEFF", "\xF0\x8F\xBB\xBF", std::nullopt},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+        {"cut-off sequence after text", "ok\xE2\x82", std::nullopt},
+        {"stray continuation byte", "\x80", std::nullopt},
+        {"byte never used", "a\xFF", std::nullopt},
+        {"UTF-16 byte order mark bytes", "\xFF\xFE" "a", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.what;
+    for (const auto& c : cases) {
+        const auto units = utf16FromUtf8(c.utf8);
+        EXPECT_EQ(units, c.units) << c.what;
+        EXPECT_EQ(isValidUtf8(c.utf8), c.units.has_value()) << c.what;
+        if (units) {
+            EXPECT_EQ(utf8FromUtf16(*units), c.utf8) << c.what;
+        }
+    }
 }
 
 }  // namespace

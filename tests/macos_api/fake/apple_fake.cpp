@@ -6,10 +6,13 @@
 
 #include <utf8proc.h>
 
+#include "platform/macos/utf16.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,28 +143,12 @@ void releaseRef(CFTypeRef ref) {
     if (--object->refs == 0) freeObject(object);
 }
 
-std::u16string utf16Of(std::string_view utf8, bool* valid) {
-    std::u16string out;
-    const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-    auto left = static_cast<utf8proc_ssize_t>(utf8.size());
-    *valid = true;
-    while (left > 0) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t used = utf8proc_iterate(at, left, &c);
-        if (used <= 0) {
-            *valid = false;
-            return {};
-        }
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        at += used;
-        left -= used;
-    }
-    return out;
+// The fake's own strings are made with the backend's conversion, which the
+// backend's tests check on its own; invalid UTF-8 makes the empty string.
+std::u16string utf16Of(std::string_view utf8) {
+    const std::optional<std::vector<uint16_t>> units = platform::macos::utf16FromUtf8(utf8);
+    if (!units) return {};
+    return std::u16string(units->begin(), units->end());
 }
 
 Attribute* findAttribute(Object* element, const std::u16string& name) {
@@ -172,8 +159,7 @@ Attribute* findAttribute(Object* element, const std::u16string& name) {
 }
 
 Attribute& attributeOf(AXUIElementRef element, std::string_view name) {
-    bool valid = false;
-    const std::u16string key = utf16Of(name, &valid);
+    const std::u16string key = utf16Of(name);
     Object* object = objectOf(element);
     if (Attribute* found = findAttribute(object, key)) return *found;
     object->attributes.push_back(Attribute{key, kAXErrorSuccess, nullptr});
@@ -212,11 +198,7 @@ CFStringRef string(std::u16string_view text) {
     return refOf<CFStringRef>(object);
 }
 
-CFStringRef string(std::string_view utf8) {
-    bool valid = false;
-    const std::u16string text = utf16Of(utf8, &valid);
-    return string(text);
-}
+CFStringRef string(std::string_view utf8) { return string(utf16Of(utf8)); }
 
 CFNumberRef integer(int64_t value) {
     Object* object = make(kNumber);
@@ -347,14 +329,8 @@ Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2) { return cf1 == cf2; }
 CFHashCode CFHash(CFTypeRef cf) { return reinterpret_cast<CFHashCode>(cf); }
 
 CFTypeID CFStringGetTypeID(void) { return kString; }
-CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex numBytes,
-                                    CFStringEncoding, Boolean) {
-    bool valid = false;
-    const std::u16string text = utf16Of(
-        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(numBytes)),
-        &valid);
-    if (!valid) return nullptr;
-    return string(text);
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
+    return string(std::u16string(chars, chars + numChars));
 }
 CFIndex CFStringGetLength(CFStringRef theString) {
     return static_cast<CFIndex>(objectOf(theString)->text.size());
