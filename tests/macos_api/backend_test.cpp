@@ -388,5 +388,25 @@ TEST_F(MacosBackend, MakesApplicationsAndWindowListsOwnedByTheCaller) {
     EXPECT_EQ(platform::retain(nullptr), nullptr);
 }
 
+// AppKit costs start-up, and only activation needs it: nothing else the
+// backend does may ask for it.
+TEST_F(MacosBackend, AsksForAppKitOnlyToActivate) {
+    const Owned application(platform::axApplication(812));
+    const AXUIElementRef window = keep(fake::element());
+    fake::setAttribute(window, "AXRole", keep(fake::string(u"AXWindow")));
+    const Ref elements[] = {ref(window)};
+    const std::string_view names[] = {"AXRole", "AXTitle"};
+    Batch batch(2);
+    platform::readBatch(elements, names, batch.reads);
+    EXPECT_EQ(platform::axPerformAction(ref(window), "AXRaise"), 0);
+    EXPECT_EQ(platform::axSetAttribute(application.get(), "AXFrontmost", WriteValue{}), 0);
+    const Owned windows(platform::windowList(17, 0));
+    EXPECT_TRUE(platform::axIsProcessTrusted());
+    EXPECT_EQ(fake::calls().appKitLoads, 0);
+
+    platform::activateApplication(812);
+    EXPECT_EQ(fake::calls().appKitLoads, 1);
+}
+
 }  // namespace
 }  // namespace drovane

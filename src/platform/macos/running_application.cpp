@@ -1,11 +1,13 @@
 // AppKit's NSRunningApplication, reached through the Objective-C runtime so
 // that the backend stays C++. Each message goes through objc_msgSend cast to
-// the exact type of the method it sends.
+// the exact type of the method it sends. AppKit itself is loaded by the first
+// activation (appkit.h).
 #include <objc/message.h>
 #include <objc/runtime.h>
 
 #include <sys/types.h>
 
+#include "platform/macos/appkit.h"
 #include "platform/platform.h"
 
 namespace drovane::platform {
@@ -44,6 +46,7 @@ private:
 }  // namespace
 
 bool activateApplication(int32_t pid) {
+    if (!macos::loadAppKit()) return false;
     const id runningApplicationClass = classNamed("NSRunningApplication");
     if (!runningApplicationClass) return false;
     AutoreleasePool pool;

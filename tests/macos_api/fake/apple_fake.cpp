@@ -6,6 +6,7 @@
 
 #include <utf8proc.h>
 
+#include "platform/macos/appkit.h"
 #include "platform/macos/utf16.h"
 
 #include <algorithm>
@@ -539,3 +540,12 @@ SEL sel_registerName(const char*) { return nullptr; }
 void objc_msgSend(void) {}
 
 }  // extern "C"
+
+// Stands in for the backend's appkit.cpp, which loads AppKit from where only
+// a Mac has it: counts the requests, and reports AppKit loaded.
+namespace drovane::platform::macos {
+bool loadAppKit() {
+    ++apple_fake::callCounts.appKitLoads;
+    return true;
+}
+}  // namespace drovane::platform::macos

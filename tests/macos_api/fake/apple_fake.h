@@ -62,6 +62,7 @@ struct Calls {
     int actionNameReads = 0;
     int writes = 0;
     int actions = 0;
+    int appKitLoads = 0;  // asked for AppKit (the backend's loadAppKit)
 };
 const Calls& calls();
 // The value of the last write (borrowed; kept until reset()).
