@@ -292,7 +292,8 @@ Ref windowList(uint32_t, uint32_t) {
     if (tracing()) {
         std::string line = "{\"op\":\"windowList\",\"value\":";
         appendTypedValue(line, list);
-        addRecord(std::move(line + "}"));
+        line += '}';
+        addRecord(std::move(line));
     }
     return list;
 }
