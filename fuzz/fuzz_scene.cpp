@@ -1,8 +1,8 @@
 // The accessibility answers shaped by the fuzzer: a scene of the simulated
 // desktop built from the input (wrong kinds, error codes, cycles through
 // "AXParent" and "AXChildren", long child lists, extreme frames, refused
-// actions and writes), then every accessibility operation and every report
-// over it.
+// actions and writes, reactions that rewire the tree while an operation
+// walks it), then every accessibility operation and every report over it.
 //
 // Checked after each operation: every reference obtained was released and
 // none twice; each report is one strict JSON text in valid UTF-8 with the
@@ -36,6 +36,7 @@
 #include "ax/text_entry.h"
 #include "ax/tree.h"
 #include "ax/windows.h"
+#include "platform/sim/sim.h"
 #include "support.h"
 
 namespace drovane::fuzz {
@@ -181,7 +182,56 @@ struct SceneMaker {
         }
         e["writable"] = writable;
         if (in.ConsumeIntegralInRange(0, 11) == 0) e["error"] = in.PickValueInArray(kErrors);
+        if (in.ConsumeIntegralInRange(0, 3) == 0) e["editable"] = in.ConsumeBool();
         return e;
+    }
+
+    // A change of a reaction; `pids` are the scene's applications, the first
+    // of which has an element.
+    Json change(const std::vector<int32_t>& pids) {
+        const std::string name = in.PickValueInArray(kAttributes);
+        const int32_t pid = pids[in.ConsumeIntegralInRange<size_t>(0, pids.size() - 1)];
+        switch (in.ConsumeIntegralInRange(0, 10)) {
+            case 0:
+                return {{"set", {{"element", id(in.ConsumeIntegral<uint8_t>())}, {"attribute", name},
+                                 {"value", attributeValue(name)}}}};
+            case 1:
+                return {{"unset", {{"element", id(in.ConsumeIntegral<uint8_t>())}, {"attribute", name}}}};
+            case 2:
+            case 3:
+                return {{in.ConsumeBool() ? "append" : "removeFrom",
+                         {{"element", id(in.ConsumeIntegral<uint8_t>())},
+                          {"attribute", in.ConsumeBool() ? "AXChildren" : name},
+                          {"value", in.ConsumeBool() ? elementRef() : anyValue(1)}}}};
+            case 4:
+                return {{"addChild", {{"parent", id(in.ConsumeIntegral<uint8_t>())},
+                                      {"child", id(in.ConsumeIntegral<uint8_t>())}}}};
+            case 5: return {{"remove", id(in.ConsumeIntegral<uint8_t>())}};
+            case 6:
+                return {{"addHitTest", {{"pid", pid},
+                                        {"rect", {number(), number(), number(), number()}},
+                                        {"element", id(in.ConsumeIntegral<uint8_t>())}}}};
+            case 7:
+                return {{"removeHitTest", {{"pid", pid}, {"element", id(in.ConsumeIntegral<uint8_t>())}}}};
+            case 8: return {{"addWindow", window()}};
+            case 9: return {{"removeWindow", number()}};
+            default:
+                return {{"focus", {{"pid", pids.front()}, {"element", id(in.ConsumeIntegral<uint8_t>())}}}};
+        }
+    }
+
+    Json reaction(const std::vector<int32_t>& pids) {
+        Json on;
+        if (in.ConsumeBool()) {
+            on = {{"action", in.PickValueInArray(kActions)}, {"element", id(in.ConsumeIntegral<uint8_t>())}};
+        } else {
+            constexpr const char* kWritten[] = {"AXSelected", "AXValue", "AXFrontmost"};
+            on = {{"write", in.PickValueInArray(kWritten)}, {"element", id(in.ConsumeIntegral<uint8_t>())}};
+            if (in.ConsumeIntegralInRange(0, 3) == 0) on["value"] = in.ConsumeBool() ? Json(true) : Json(text());
+        }
+        Json changes = Json::array();
+        for (size_t k = in.ConsumeIntegralInRange<size_t>(0, 3); k > 0; --k) changes.push_back(change(pids));
+        return {{"on", on}, {"once", in.ConsumeBool()}, {"do", changes}};
     }
 
     Json window() {
@@ -244,6 +294,12 @@ struct SceneMaker {
                 for (size_t k = 0; k < count; ++k) windows.push_back(window());
                 scene["windows"] = windows;
             }
+        }
+        if (in.ConsumeIntegralInRange(0, 2) == 0) {
+            Json reactions = Json::array();
+            for (size_t k = in.ConsumeIntegralInRange<size_t>(1, 4); k > 0; --k)
+                reactions.push_back(reaction(used));
+            scene["reactions"] = reactions;
         }
         // Bytes that are not UTF-8 become U+FFFD: the scene is strict JSON.
         return scene.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -546,7 +602,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace drovane::fuzz;
     FuzzedDataProvider in(data, size);
     SceneMaker maker{in};
-    loadScene(maker.scene());
+    const std::string scene = maker.scene();
+    loadScene(scene);
+    for (const std::string& warning : drovane::sim::sceneWarnings(scene))
+        require(!warning.empty(), "an empty scene warning");
     operations(in);
     writerOnRawRecords(in);
     return 0;
