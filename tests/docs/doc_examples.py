@@ -13,6 +13,11 @@ An example is a set of fenced blocks, each preceded by a marker comment:
                                        and write nothing to standard error
     <!-- example NAME: stdout -->      the expected standard output of the
                                        run just before
+    <!-- example NAME: transcript -->  a terminal session run in the
+                                       document's own folder: each "$ " line
+                                       is a command (run in one bash, so
+                                       exports carry on), the lines up to the
+                                       next one its expected output
 
 Usage: doc_examples.py DOCUMENT BIN_DIR...
 """
@@ -22,8 +27,9 @@ import subprocess
 import sys
 import tempfile
 
-MARKER = re.compile(r"<!-- example ([\w-]+): (file (\S+)|run|stdout) -->\n```[^\n]*\n(.*?)^```",
+MARKER = re.compile(r"<!-- example ([\w-]+): (file (\S+)|run|stdout|transcript) -->\n```[^\n]*\n(.*?)^```",
                     re.M | re.S)
+SEPARATOR = "--- drovane doc example: next command ---"
 
 
 def steps_of(document):
@@ -36,7 +42,30 @@ def steps_of(document):
     return examples
 
 
-def run_example(name, steps, environment):
+def run_transcript(where, body, folder, environment):
+    commands, outputs = [], []
+    for line in body.splitlines(keepends=True):
+        if commands and commands[-1].endswith("\\\n") and not outputs[-1]:
+            commands[-1] += line  # a command continued on the next line
+        elif line.startswith("$ "):
+            commands.append(line[2:])
+            outputs.append("")
+        elif outputs:
+            outputs[-1] += line
+    script = "".join(f"echo '{SEPARATOR}'\n{command}" for command in commands)
+    result = subprocess.run(["bash", "-c", script], cwd=folder, env=environment,
+                            capture_output=True, text=True, timeout=60)
+    got = result.stdout.split(SEPARATOR + "\n")[1:]
+    failures = []
+    if result.stderr:
+        failures.append(f"{where}: stderr:\n{result.stderr}")
+    for command, expected, actual in zip(commands, outputs, got + [""] * len(commands)):
+        if expected != actual:
+            failures.append(f"{where}: $ {command}--- expected\n{expected}--- got\n{actual}")
+    return failures
+
+
+def run_example(name, steps, environment, document_folder):
     failures = []
     with tempfile.TemporaryDirectory(prefix="drovane-doc-") as folder:
         ran = False
@@ -54,6 +83,9 @@ def run_example(name, steps, environment):
                     content = f"<{error}>"
                 if content != body:
                     failures.append(f"{where}: {path} differs\n--- expected\n{body}--- got\n{content}")
+            elif kind == "transcript":
+                ran = True
+                failures += run_transcript(where, body, document_folder, environment)
             elif kind == "run":
                 ran = True
                 last = subprocess.run(["bash", "-o", "pipefail", "-c", body], cwd=folder,
@@ -85,7 +117,8 @@ def main():
     environment["PATH"] = os.pathsep.join([os.path.abspath(d) for d in sys.argv[2:]] + [environment.get("PATH", "")])
     failures = []
     for name, steps in examples.items():
-        failures += run_example(name, steps, environment)
+        failures += run_example(name, steps, environment,
+                                os.path.dirname(os.path.abspath(sys.argv[1])))
     for failure in failures:
         print(failure, file=sys.stderr)
     print(f"{len(examples)} examples, {len(failures)} failures")
