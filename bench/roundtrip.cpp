@@ -32,6 +32,13 @@ struct Child {
     int out = -1;  // its standard output, ours to read
 };
 
+// A pipe whose ends a spawned child does not inherit (it gets dup2'd copies).
+// pipe2 would do it in one call, but macOS lacks it.
+bool closeOnExecPipe(int ends[2]) {
+    if (::pipe(ends) != 0) return false;
+    return ::fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+}
+
 // Starts `argv[0]`. With `inputFile`, standard input comes from that file
 // and standard output goes nowhere; otherwise both are pipes.
 Child spawnChild(const std::vector<std::string>& args, const char* inputFile = nullptr) {
@@ -43,7 +50,7 @@ Child spawnChild(const std::vector<std::string>& args, const char* inputFile = n
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputFile, O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     } else {
-        if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) std::abort();
+        if (!closeOnExecPipe(inPipe) || !closeOnExecPipe(outPipe)) std::abort();
         posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     }
