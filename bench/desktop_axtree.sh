@@ -4,10 +4,11 @@
 #
 #   bench/desktop_axtree.sh DROVANE [RUNS]
 #
-# - axtree of a 1500-element GTK window and of gtk3-widget-factory against a
-#   pyatspi walk of the same fields (tests/desktop/axtree_oracle.py), the two
-#   interleaved in the same run: medians, their ratio, and whether the
-#   records are identical;
+# - axtree of a 1500-element GTK window and of gtk3-widget-factory against
+#   walks of the same fields through libatspi's bindings
+#   (tests/desktop/axtree_oracle.py) and through pyatspi
+#   (desktop_axtree_pyatspi.py), interleaved in the same run: medians, the
+#   ratios, and whether the records are identical;
 # - calls sent per record (sendmsg calls, counted with strace when present);
 # - axclick on a button: wall time and calls;
 # - the application's CPU time and open files before and after 500 one-shot
@@ -24,6 +25,7 @@ fi
 drovane=${1:?usage: desktop_axtree.sh DROVANE [RUNS]}
 runs=${2:-7}
 oracle="$root/tests/desktop/axtree_oracle.py"
+pyatspi_walk="$here/desktop_axtree_pyatspi.py"
 py=/usr/bin/python3
 work=$DROVANE_DESKTOP_DIR/bench
 mkdir -p "$work"
@@ -53,12 +55,14 @@ settled() {
 # compare NAME PID: medians of interleaved runs.
 compare() {
   local name=$1 pid=$2 i t0 t1
-  : >"$work/$name.ours" ; : >"$work/$name.theirs"
+  : >"$work/$name.ours" ; : >"$work/$name.theirs" ; : >"$work/$name.pyatspi"
   for i in $(seq "$runs"); do
     t0=$(now); "$drovane" axtree "$pid" >"$work/$name.json"; t1=$(now)
     $py -c "print($t1 - $t0)" >>"$work/$name.ours"
     $py "$oracle" "$pid" --time >"$work/$name.oracle"
     tail -n 1 "$work/$name.oracle" >>"$work/$name.theirs"
+    $py "$pyatspi_walk" "$pid" --time >"$work/$name.pywalk"
+    tail -n 1 "$work/$name.pywalk" >>"$work/$name.pyatspi"
   done
   local calls=
   if command -v strace >/dev/null; then
@@ -70,11 +74,14 @@ import json, statistics, sys
 base, calls = sys.argv[1], sys.argv[2]
 ours = [float(x) for x in open(base + ".ours")]
 theirs = [float(x) for x in open(base + ".theirs")]
+pyatspi = [float(x) for x in open(base + ".pyatspi")]
 records = json.load(open(base + ".json"))
 oracle = json.loads(open(base + ".oracle").readline())
-mo, mt = statistics.median(ours), statistics.median(theirs)
-line = "%-16s records %5d  drovane %7.1f ms  pyatspi %7.1f ms  ratio %4.1fx  identical %s" % (
-    base.rsplit("/", 1)[1], len(records), mo * 1000, mt * 1000, mt / mo, records == oracle)
+walked = json.loads(open(base + ".pywalk").readline())
+mo, mt, mp = statistics.median(ours), statistics.median(theirs), statistics.median(pyatspi)
+line = ("%-16s records %5d  drovane %7.1f ms  libatspi %7.1f ms (%4.1fx)  pyatspi %7.1f ms (%4.1fx)"
+        "  identical %s") % (base.rsplit("/", 1)[1], len(records), mo * 1000, mt * 1000, mt / mo,
+                             mp * 1000, mp / mo, records == oracle == walked)
 if calls:
     line += "  calls/record %.2f" % (int(calls) / max(len(records), 1))
 print(line)
