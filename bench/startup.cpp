@@ -1,5 +1,6 @@
-// Start-up to exit of `drovane trusted` against /bin/true, each started with
-// posix_spawn and waited for, output to /dev/null. The ratio is taken from
+// Start-up to exit of `drovane trusted` against /usr/bin/true (there on
+// Linux and macOS), each started with posix_spawn and waited for, output to
+// /dev/null. The ratio is taken from
 // runs in turn within one benchmark, so a busy machine slows both alike.
 #include <cerrno>
 #include <chrono>
@@ -17,7 +18,7 @@ extern char** environ;
 namespace {
 
 const std::string kTool = DROVANE_BIN;
-const std::string kTrue = "/bin/true";
+const std::string kTrue = "/usr/bin/true";
 
 // Runs the program to its end; false if it could not be started or did not
 // exit with status `expected`.
@@ -44,7 +45,7 @@ bool runOnce(const std::string& path, const std::vector<std::string>& args, int 
 
 void BM_StartTrue(benchmark::State& state) {
     for (auto _ : state) {
-        if (!runOnce(kTrue, {}, 0)) state.SkipWithError("/bin/true did not run");
+        if (!runOnce(kTrue, {}, 0)) state.SkipWithError("/usr/bin/true did not run");
     }
 }
 BENCHMARK(BM_StartTrue)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -63,7 +64,7 @@ void BM_StartupRatio(benchmark::State& state) {
     Clock::duration baseline{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!runOnce(kTrue, {}, 0)) state.SkipWithError("/bin/true did not run");
+        if (!runOnce(kTrue, {}, 0)) state.SkipWithError("/usr/bin/true did not run");
         const auto t1 = Clock::now();
         if (!runOnce(kTool, {"trusted"}, 0)) state.SkipWithError("drovane trusted did not run");
         const auto t2 = Clock::now();
