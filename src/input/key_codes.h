@@ -10,9 +10,7 @@ namespace drovane {
 // Key name (lower case, matched exactly) to virtual key code.
 using KeyCodes = std::map<std::string, uint16_t, std::less<>>;
 
-// The fourteen named keys. There are deliberately no letters, digits,
-// function or modifier keys: text goes through typeText, modifiers through
-// the flags of a key press.
+// The named keys of the seam (platform::kNamedKeys), for lookup by name.
 KeyCodes makeKeyCodes();
 
 }  // namespace drovane

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace drovane {
 
-inline constexpr uint64_t kFlagShift = 0x20000;
-inline constexpr uint64_t kFlagControl = 0x40000;
-inline constexpr uint64_t kFlagAlternate = 0x80000;
-inline constexpr uint64_t kFlagCommand = 0x100000;
+using platform::kFlagAlternate;
+using platform::kFlagCommand;
+using platform::kFlagControl;
+using platform::kFlagShift;
 
 // The union of the flags of the recognised names, compared after
 // lower-casing: cmd/command/meta, shift, alt/option, ctrl/control. Other

@@ -10,7 +10,6 @@ namespace drovane {
 
 namespace {
 
-constexpr uint32_t kClickStateField = 1;
 constexpr uint32_t kScrollUnitPixel = 0;
 
 }  // namespace
@@ -19,7 +18,8 @@ void mouseEvent(uint32_t type, platform::Point at, uint32_t button, std::optiona
                 int64_t clickState) {
     platform::Owned event(platform::mouseEventCreate(src, type, at, button));
     if (!event) return;
-    if (clickState >= 2) platform::eventSetIntegerField(event.get(), kClickStateField, clickState);
+    if (clickState >= 2)
+        platform::eventSetIntegerField(event.get(), platform::kClickStateField, clickState);
     deliver(event.get(), pid);
 }
 

@@ -10,13 +10,12 @@
 
 namespace drovane {
 
-// Event types.
-inline constexpr uint32_t kLeftMouseDown = 1;
-inline constexpr uint32_t kLeftMouseUp = 2;
-inline constexpr uint32_t kRightMouseDown = 3;
-inline constexpr uint32_t kRightMouseUp = 4;
-inline constexpr uint32_t kMouseMoved = 5;
-inline constexpr uint32_t kLeftMouseDragged = 6;
+using platform::kLeftMouseDown;
+using platform::kLeftMouseDragged;
+using platform::kLeftMouseUp;
+using platform::kMouseMoved;
+using platform::kRightMouseDown;
+using platform::kRightMouseUp;
 // Buttons.
 inline constexpr uint32_t kButtonLeft = 0;
 inline constexpr uint32_t kButtonRight = 1;

@@ -156,6 +156,41 @@ inline constexpr std::string_view kWindowLayer = "kCGWindowLayer";
 inline constexpr std::string_view kWindowBounds = "kCGWindowBounds";
 
 // ---- Events ------------------------------------------------------------
+// The numbers events are made of are macOS's; every backend takes them.
+// Event types:
+inline constexpr uint32_t kPointerPositionEvent = 0;  // what eventCreate() makes
+inline constexpr uint32_t kLeftMouseDown = 1;
+inline constexpr uint32_t kLeftMouseUp = 2;
+inline constexpr uint32_t kRightMouseDown = 3;
+inline constexpr uint32_t kRightMouseUp = 4;
+inline constexpr uint32_t kMouseMoved = 5;
+inline constexpr uint32_t kLeftMouseDragged = 6;
+inline constexpr uint32_t kKeyDown = 10;
+inline constexpr uint32_t kKeyUp = 11;
+inline constexpr uint32_t kScrollWheel = 22;
+// The integer field of a mouse event that counts the clicks of a series.
+inline constexpr uint32_t kClickStateField = 1;
+// Modifier flags.
+inline constexpr uint64_t kFlagShift = 0x20000;
+inline constexpr uint64_t kFlagControl = 0x40000;
+inline constexpr uint64_t kFlagAlternate = 0x80000;
+inline constexpr uint64_t kFlagCommand = 0x100000;
+
+// The keys a host can press by name, and the virtual key code each is
+// posted with. There are deliberately no letters, digits, function or
+// modifier keys: text goes through typed characters, modifiers through the
+// flags of a key press.
+struct NamedKey {
+    std::string_view name;
+    uint16_t code;
+};
+inline constexpr NamedKey kNamedKeys[] = {
+    {"return", 36},     {"tab", 48},         {"space", 49},     {"delete", 51},  // erases backwards
+    {"esc", 53},        {"left", 123},       {"right", 124},    {"down", 125},
+    {"up", 126},        {"page-up", 116},    {"page-down", 121}, {"home", 115},
+    {"end", 119},       {"fwd-delete", 117},
+};
+
 Ref eventSourceCreate(int32_t stateId);  // owned, may be null
 // Event creation: each may return null. `source` may be null.
 Ref mouseEventCreate(Ref source, uint32_t type, Point at, uint32_t button);

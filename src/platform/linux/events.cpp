@@ -15,8 +15,6 @@ using namespace linux_desktop;
 
 namespace {
 
-constexpr uint32_t kClickStateField = 1;
-
 Ref makeEvent(EventData::Maker maker, uint32_t type, Point at) {
     EventData data;
     data.maker = maker;
@@ -58,7 +56,7 @@ Ref mouseEventCreate(Ref, uint32_t type, Point at, uint32_t button) {
 }
 
 Ref scrollEventCreate(Ref, uint32_t, uint32_t, int32_t wheel1, int32_t wheel2, int32_t wheel3) {
-    Ref event = makeEvent(EventData::Maker::scroll, 22, pointerPosition());
+    Ref event = makeEvent(EventData::Maker::scroll, kScrollWheel, pointerPosition());
     EventData* data = eventOf(event);
     data->wheel[0] = wheel1;
     data->wheel[1] = wheel2;
@@ -67,14 +65,16 @@ Ref scrollEventCreate(Ref, uint32_t, uint32_t, int32_t wheel1, int32_t wheel2, i
 }
 
 Ref keyboardEventCreate(Ref, uint16_t keyCode, bool down) {
-    Ref event = makeEvent(EventData::Maker::keyboard, down ? 10 : 11, {});
+    Ref event = makeEvent(EventData::Maker::keyboard, down ? kKeyDown : kKeyUp, {});
     EventData* data = eventOf(event);
     data->keyCode = keyCode;
     data->down = down;
     return event;
 }
 
-Ref eventCreate() { return makeEvent(EventData::Maker::plain, 0, pointerPosition()); }
+Ref eventCreate() {
+    return makeEvent(EventData::Maker::plain, kPointerPositionEvent, pointerPosition());
+}
 
 Point eventLocation(Ref event) {
     const EventData* data = eventOf(event);

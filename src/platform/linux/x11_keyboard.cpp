@@ -56,10 +56,10 @@ uint32_t keysymOfKeyCode(uint16_t keyCode) {
 // The macOS modifier flags as the keys held around a key: Command is the
 // Super key, Option the Alt key.
 constexpr std::array<std::pair<uint64_t, uint32_t>, 4> kFlagKeys = {{
-    {0x40000, kControlL},
-    {0x80000, kAltL},
-    {0x20000, kShiftL},
-    {0x100000, kSuperL},
+    {kFlagControl, kControlL},
+    {kFlagAlternate, kAltL},
+    {kFlagShift, kShiftL},
+    {kFlagCommand, kSuperL},
 }};
 
 // Characters that a keyboard types with a key of its own rather than as a

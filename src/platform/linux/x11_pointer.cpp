@@ -10,12 +10,7 @@ namespace drovane::platform::linux_desktop {
 
 namespace {
 
-// The seam's mouse event types and buttons, which are those of macOS.
-constexpr uint32_t kLeftMouseDown = 1;
-constexpr uint32_t kLeftMouseUp = 2;
-constexpr uint32_t kRightMouseDown = 3;
-constexpr uint32_t kRightMouseUp = 4;
-
+// X's buttons.
 constexpr uint8_t kLeftButton = 1;
 constexpr uint8_t kRightButton = 3;
 constexpr uint8_t kWheelUp = 4;

@@ -87,8 +87,7 @@ void post(platform::Ref ref, bool system, int32_t pid) {
     const EventData* event = eventOf(ref);
     if (!event) return;
     if (recording()) recordPost(*event, system, pid);
-    constexpr uint32_t kKeyDown = 10;
-    if (event->maker == EventData::Maker::keyboard && event->type == kKeyDown)
+    if (event->maker == EventData::Maker::keyboard && event->type == platform::kKeyDown)
         keyTyped(*event, system ? 0 : pid);
 }
 
@@ -115,7 +114,6 @@ Ref mouseEventCreate(Ref, uint32_t type, Point at, uint32_t button) {
 Ref scrollEventCreate(Ref, uint32_t unit, uint32_t wheelCount, int32_t wheel1, int32_t wheel2,
                       int32_t wheel3) {
     if (nextEventCreationFails()) return nullptr;
-    constexpr uint32_t kScrollWheel = 22;
     Object* event = newEvent(EventData::Maker::scroll, kScrollWheel, pointer());
     event->event->unit = unit;
     event->event->wheels = wheelCount;
@@ -127,8 +125,6 @@ Ref scrollEventCreate(Ref, uint32_t unit, uint32_t wheelCount, int32_t wheel1, i
 
 Ref keyboardEventCreate(Ref, uint16_t keyCode, bool down) {
     if (nextEventCreationFails()) return nullptr;
-    constexpr uint32_t kKeyDown = 10;
-    constexpr uint32_t kKeyUp = 11;
     Object* event = newEvent(EventData::Maker::keyboard, down ? kKeyDown : kKeyUp, pointer());
     event->event->keyCode = keyCode;
     return event;
@@ -136,7 +132,7 @@ Ref keyboardEventCreate(Ref, uint16_t keyCode, bool down) {
 
 Ref eventCreate() {
     if (nextEventCreationFails() || !state().scene.pointerKnown) return nullptr;
-    return newEvent(EventData::Maker::plain, 0, pointer());
+    return newEvent(EventData::Maker::plain, kPointerPositionEvent, pointer());
 }
 
 Point eventLocation(Ref ref) {
@@ -147,8 +143,7 @@ Point eventLocation(Ref ref) {
 void eventSetIntegerField(Ref ref, uint32_t field, int64_t value) {
     EventData* event = eventOf(ref);
     if (!event) return;
-    constexpr uint32_t kClickState = 1;
-    if (field == kClickState) {
+    if (field == kClickStateField) {
         event->clickStateSet = true;
         event->clickState = value;
         return;
