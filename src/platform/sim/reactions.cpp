@@ -3,8 +3,7 @@
 // element's value.
 #include <cmath>
 
-#include <utf8proc.h>
-
+#include "platform/last_character.h"
 #include "platform/sim/desktop.h"
 
 namespace drovane::sim::detail {
@@ -207,30 +206,6 @@ Element* focusedEditable(const App* app) {
     return element.editable && !element.fails ? &element : nullptr;
 }
 
-// The text without its last extended grapheme cluster, as a delete key
-// would leave it.
-std::string withoutLastCluster(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    const auto size = static_cast<utf8proc_ssize_t>(text.size());
-    utf8proc_ssize_t at = 0;
-    utf8proc_ssize_t lastStart = 0;
-    utf8proc_int32_t previous = -1;
-    utf8proc_int32_t breakState = 0;
-    while (at < size) {
-        utf8proc_int32_t c = 0;
-        utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &c);
-        if (n <= 0) {
-            n = 1;  // a stray byte stands on its own
-            c = 0xFFFD;
-        }
-        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, c, &breakState))
-            lastStart = at;
-        previous = c;
-        at += n;
-    }
-    return text.substr(0, static_cast<size_t>(lastStart));
-}
-
 }  // namespace
 
 void react(Reaction::On on, const Object* target, std::string_view name,
@@ -266,7 +241,7 @@ void keyTyped(const EventData& event, int32_t pid) {
     if (event.textSet) {
         text += utf8OfUnits(event.units);
     } else if (event.keyCode == kDeleteKey) {
-        text = withoutLastCluster(text);
+        text.resize(platform::lastCharacterStart(text));
     } else {
         return;
     }
