@@ -36,7 +36,6 @@
 #include "ax/text_entry.h"
 #include "ax/tree.h"
 #include "ax/windows.h"
-#include "platform/sim/sim.h"
 #include "support.h"
 
 namespace drovane::fuzz {
@@ -603,9 +602,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     SceneMaker maker{in};
     const std::string scene = maker.scene();
-    loadScene(scene);
-    for (const std::string& warning : drovane::sim::sceneWarnings(scene))
-        require(!warning.empty(), "an empty scene warning");
+    std::vector<std::string> warnings;
+    loadScene(scene, &warnings);
+    for (const std::string& warning : warnings) require(!warning.empty(), "an empty scene warning");
     operations(in);
     writerOnRawRecords(in);
     return 0;

@@ -93,10 +93,10 @@ void require(bool ok, std::string_view what) {
     std::abort();
 }
 
-void loadScene(std::string_view scene) {
+void loadScene(std::string_view scene, std::vector<std::string>* warnings) {
     desktopInPlace = false;
     std::string why;
-    if (!sim::load(scene, &why)) require(false, "scene does not load: " + why);
+    if (!sim::load(scene, &why, warnings)) require(false, "scene does not load: " + why);
 }
 
 void useDesktopScene() {

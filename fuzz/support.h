@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drovane::fuzz {
 
@@ -16,8 +17,8 @@ namespace drovane::fuzz {
 extern const std::string_view kDesktopScene;
 
 // Loads `scene` into the simulated desktop; a scene that does not load is a
-// fault of the target itself.
-void loadScene(std::string_view scene);
+// fault of the target itself. With `warnings`, the scene check's findings.
+void loadScene(std::string_view scene, std::vector<std::string>* warnings = nullptr);
 
 // Puts kDesktopScene in place with an empty record. Loading a scene is the
 // larger part of a run, so it is loaded again only when an accepted write

@@ -52,8 +52,9 @@ protected:
     }
     void load(const std::string& reactions) {
         std::string why;
-        ASSERT_TRUE(sim::load(sceneWith(reactions), &why)) << why;
-        ASSERT_TRUE(sim::sceneWarnings(sceneWith(reactions)).empty());
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(sim::load(sceneWith(reactions), &why, &warnings)) << why;
+        ASSERT_TRUE(warnings.empty());
     }
     // The element of process 1 at x, or none.
     static Owned at(float x, int32_t pid = 1) {

@@ -331,7 +331,7 @@ namespace drovane::sim {
 
 using namespace detail;
 
-bool load(std::string_view sceneJson, std::string* why) {
+bool load(std::string_view sceneJson, std::string* why, std::vector<std::string>* warnings) {
     State& s = state();
     clearRun(s);
     s.keepRecord = true;
@@ -342,6 +342,7 @@ bool load(std::string_view sceneJson, std::string* why) {
             Json json = Json::parse(sceneJson);
             Loader loader{scene, s.generation, {}};
             loadScene(loader, json);
+            if (warnings) *warnings = sceneWarnings(json);
         }
     } catch (const Json::parse_error& error) {
         // The library's text starts with its own tag ("[json.exception...] ").

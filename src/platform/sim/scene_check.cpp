@@ -4,17 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/sim/sim.h"
+#include "platform/sim/scene_loader.h"
 #include "platform/sim/vocabulary.h"
 
-namespace drovane::sim {
+namespace drovane::sim::detail {
 
 namespace {
-
-using namespace detail;
-using Json = nlohmann::ordered_json;
 
 std::string quoted(std::string_view text) { return Json(std::string(text)).dump(); }
 
@@ -201,15 +196,8 @@ struct Checker {
 
 }  // namespace
 
-std::vector<std::string> sceneWarnings(std::string_view sceneJson) {
-    // Only a scene that loads is checked, so its shape is known to be right.
-    Json scene;
-    try {
-        scene = Json::parse(sceneJson);
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (!scene.is_object()) return {};
+// Only a scene that loaded is checked, so its shape is known to be right.
+std::vector<std::string> sceneWarnings(const Json& scene) {
     Checker checker;
     if (scene.contains("elements"))
         for (const auto& item : scene["elements"].items())
@@ -222,4 +210,4 @@ std::vector<std::string> sceneWarnings(std::string_view sceneJson) {
     return checker.warnings;
 }
 
-}  // namespace drovane::sim
+}  // namespace drovane::sim::detail

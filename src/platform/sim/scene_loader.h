@@ -51,4 +51,7 @@ struct Loader {
     void reactions(const Json& json);
 };
 
+// The warnings of a scene that loaded (see sim::load).
+std::vector<std::string> sceneWarnings(const Json& scene);
+
 }  // namespace drovane::sim::detail

@@ -16,12 +16,13 @@ namespace drovane::sim {
 // when the scene is malformed, with a reason in *why. Clears the record,
 // every counter but the reference balance, and every injected failure, and
 // turns on keeping the record.
-bool load(std::string_view sceneJson, std::string* why = nullptr);
-// What a scene that loads probably gets wrong, one line per finding, each
-// naming its place: values of a shape the tool cannot use, role, action and
-// attribute names it does not know, hit-test entries that can never answer.
-// Only meaningful for a scene load() accepts.
-std::vector<std::string> sceneWarnings(std::string_view sceneJson);
+//
+// With `warnings`, a scene that loads also gets what it probably gets wrong,
+// one line per finding, each naming its place: values of a shape the tool
+// cannot use, role, action and attribute names it does not know, hit-test
+// entries that can never answer.
+bool load(std::string_view sceneJson, std::string* why = nullptr,
+          std::vector<std::string>* warnings = nullptr);
 // The empty desktop: no applications, no windows, pointer at (0, 0),
 // trusted false. Clears the record, counters and injected failures like
 // load(), but leaves keeping the record as it was.

@@ -65,8 +65,7 @@ bool loadScene(const char* path, std::vector<std::string>* warnings) {
         why = "cannot read the scene: " + why;
     } else if (text.empty()) {
         why = "the scene file is empty";
-    } else if (drovane::sim::load(text, &why)) {
-        *warnings = drovane::sim::sceneWarnings(text);
+    } else if (drovane::sim::load(text, &why, warnings)) {
         return true;
     }
     printLine(stderr, std::string(path) + ": " + why);
