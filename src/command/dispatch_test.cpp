@@ -51,15 +51,10 @@ constexpr const char* kScene = R"({
   }
 })";
 
-// Mouse lines with the process before the click state, as most cases here
-// name a process and few a click state.
-std::string mouse(uint32_t type, const std::string& x, const std::string& y, int button = 0,
-                  const std::string& to = sim::lines::kSystem, int clickState = 0) {
-    return sim::lines::mouse(type, x, y, button, clickState, to);
-}
 using sim::lines::key;
+using sim::lines::mouse;
 using sim::lines::wheel;
-const auto pauseUs = sim::lines::pause;
+using sim::lines::pause;
 std::string action(const std::string& element, const std::string& name) {
     return R"({"op":"action","element":")" + element + R"(","action":")" + name +
            R"(","result":0})";
@@ -73,7 +68,7 @@ Lines drag(const std::string& x0, const std::string& y0, const std::vector<std::
     Lines out{mouse(1, x0, y0)};
     for (size_t i = 0; i < 12; ++i) {
         out.push_back(mouse(6, xs[i], ys[i]));
-        out.push_back(pauseUs(6000));
+        out.push_back(pause(6000));
     }
     out.push_back(mouse(2, xs[11], ys[11]));
     return out;
@@ -115,16 +110,16 @@ TEST_F(DispatchTest, InputCommands) {
     const std::vector<Case> cases = {
         {R"({"kind":"move","x":1,"y":2})", {mouse(5, "1", "2")}, std::nullopt},
         {R"({"kind":"move","pid":0})", {mouse(5, "0", "0")}, std::nullopt},
-        {R"({"kind":"move","pid":501,"x":3})", {mouse(5, "3", "0", 0, "501")}, std::nullopt},
+        {R"({"kind":"move","pid":501,"x":3})", {mouse(5, "3", "0", 0, 0, "501")}, std::nullopt},
         {R"({"kind":"click"})", {mouse(1, "0", "0"), mouse(2, "0", "0")}, std::nullopt},
         {R"({"kind":"click","pid":-3,"x":4,"y":5})", {mouse(1, "4", "5"), mouse(2, "4", "5")},
          std::nullopt},
         {R"({"kind":"click","pid":812,"x":4,"y":5})",
-         {mouse(1, "4", "5", 0, "812"), mouse(2, "4", "5", 0, "812")},
+         {mouse(1, "4", "5", 0, 0, "812"), mouse(2, "4", "5", 0, 0, "812")},
          std::nullopt},
         {R"({"kind":"doubleclick","x":4,"y":5})",
-         {mouse(1, "4", "5"), mouse(2, "4", "5"), pauseUs(40000), mouse(1, "4", "5", 0, R"("system")", 2),
-          mouse(2, "4", "5", 0, R"("system")", 2)},
+         {mouse(1, "4", "5"), mouse(2, "4", "5"), pause(40000), mouse(1, "4", "5", 0, 2),
+          mouse(2, "4", "5", 0, 2)},
          std::nullopt},
         {R"({"kind":"rightclick","x":4,"y":5})", {mouse(3, "4", "5", 1), mouse(4, "4", "5", 1)},
          std::nullopt},
@@ -133,11 +128,11 @@ TEST_F(DispatchTest, InputCommands) {
         {R"({"kind":"scroll","x":7,"y":8})", {wheel("7", "8", 0)}, std::nullopt},
         {R"({"kind":"scroll","wheel":-3.7,"pid":9})", {wheel("0", "0", -3, "9")}, std::nullopt},
         {R"({"kind":"text","value":"ab"})",
-         {key(true, 0, ab), key(false, 0, ab), pauseUs(2000), key(true, 0, bb), key(false, 0, bb),
-          pauseUs(2000)},
+         {key(true, 0, ab), key(false, 0, ab), pause(2000), key(true, 0, bb), key(false, 0, bb),
+          pause(2000)},
          std::nullopt},
         {R"({"kind":"text","value":"a","pid":77})",
-         {key(true, 0, ab, "77"), key(false, 0, ab, "77"), pauseUs(2000)},
+         {key(true, 0, ab, "77"), key(false, 0, ab, "77"), pause(2000)},
          std::nullopt},
         {R"({"kind":"text","value":""})", {}, std::nullopt},
         {R"({"kind":"text"})", {}, std::nullopt},
