@@ -28,7 +28,8 @@ using SlotHandle = std::unique_ptr<sd_bus_slot, SlotRelease>;
 
 // Frees the name and message of an sd_bus_error when it goes.
 struct ErrorHolder {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    // All zero is SD_BUS_ERROR_NULL, which is a C compound literal.
+    sd_bus_error error{};
     ErrorHolder() = default;
     ErrorHolder(const ErrorHolder&) = delete;
     ErrorHolder& operator=(const ErrorHolder&) = delete;

@@ -1,9 +1,6 @@
 #include "platform/linux/keymap.h"
 
-// The XKB protocol header names a field `explicit`, which C++ reserves.
-#define explicit xkb_explicit
-#include <xcb/xkb.h>
-#undef explicit
+#include "platform/linux/xkb_protocol.h"
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 

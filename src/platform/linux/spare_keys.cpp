@@ -1,9 +1,6 @@
 #include "platform/linux/spare_keys.h"
 
-// The XKB protocol header names a field `explicit`, which C++ reserves.
-#define explicit xkb_explicit
-#include <xcb/xkb.h>
-#undef explicit
+#include "platform/linux/xkb_protocol.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,10 +103,11 @@ bool rewrite(Display& d, SpareKeys& spare, const std::vector<Placement>& placeme
         spare.originals.try_emplace(p.key, now);
         now = symMapOf(p.symbols);
     }
-    for (const auto& [key, original] : spare.originals) {
+    for (const auto& entry : spare.originals) {
+        const xcb_keycode_t key = entry.first;
         const bool placed = std::any_of(placements.begin(), placements.end(),
-                                        [&](const Placement& p) { return p.key == key; });
-        if (!placed) (*maps)[key - first] = original;
+                                        [key](const Placement& p) { return p.key == key; });
+        if (!placed) (*maps)[key - first] = entry.second;
     }
     writeSymMaps(d, device, first, *maps);
     return true;
