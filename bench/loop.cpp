@@ -9,7 +9,7 @@
 #include "command/decode.h"
 #include "command/dispatch.h"
 #include "command/utf8.h"
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "platform/sim/sim.h"
 
 namespace {

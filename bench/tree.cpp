@@ -123,9 +123,8 @@ BENCHMARK(BM_AxTreeRecords)->Unit(benchmark::kMicrosecond);
 // directly, with nothing derived from the reads, is the sim's share of a
 // dump.
 struct WalkBatches {
-    Owned application;
-    std::vector<std::vector<Owned>> levels;
-    std::vector<std::vector<Ref>> batches;
+    ElementRef application;
+    std::vector<std::vector<ElementRef>> batches;
     size_t records = 0;
 };
 
@@ -133,25 +132,23 @@ constexpr std::string_view kChildren[] = {"AXChildren"};
 
 WalkBatches walkBatches() {
     WalkBatches walk;
-    walk.application = Owned(platform::axApplication(kPid));
-    walk.levels.push_back(axChildren(walk.application.get()));
+    walk.application = platform::axApplication(kPid);
+    std::vector<std::vector<ElementRef>> levels;
+    levels.push_back(axChildren(walk.application));
     while (true) {
-        std::vector<Owned> next;
-        for (const Owned& element : walk.levels.back()) {
-            for (Owned& child : axChildren(element.get())) next.push_back(std::move(child));
+        std::vector<ElementRef> next;
+        for (const ElementRef& element : levels.back()) {
+            for (ElementRef& child : axChildren(element)) next.push_back(std::move(child));
         }
         if (next.empty()) break;
-        walk.levels.push_back(std::move(next));
+        levels.push_back(std::move(next));
     }
     size_t budget = kDefaultMaxNodes;
-    for (const std::vector<Owned>& level : walk.levels) {
-        std::vector<Ref> refs;
-        for (size_t k = 0; k < level.size() && refs.size() < budget; ++k) {
-            refs.push_back(level[k].get());
-        }
-        budget -= refs.size();
-        walk.records += refs.size();
-        walk.batches.push_back(std::move(refs));
+    for (std::vector<ElementRef>& level : levels) {
+        if (level.size() > budget) level.resize(budget);
+        budget -= level.size();
+        walk.records += level.size();
+        walk.batches.push_back(std::move(level));
         if (budget == 0) break;
     }
     return walk;
@@ -163,7 +160,7 @@ void readWalk(const WalkBatches& walk) {
         names.push_back("AXChildren");
         return names;
     }();
-    const Ref first[] = {walk.application.get()};
+    const ElementRef first[] = {walk.application};
     Reads top = readMany(first, kChildren);
     benchmark::DoNotOptimize(top);
     for (size_t b = 0; b < walk.batches.size(); ++b) {

@@ -1,11 +1,28 @@
-# Each source folder holds one library of its .cpp files and, beside them,
-# the tests of that code (*_test.cpp), built into one test program.
+# Each source folder, with its subfolders, holds one library of its .cpp
+# files and, beside them, the tests of that code, built into one test
+# program. A test is a file X_test.cpp without a header X_test.h: with one,
+# it is the code of that header (hit_test.cpp is the code of hit_test.h).
 # OBJECT makes an object library (the backends): its objects go into every
 # program that links it, so it can define what the core archives use.
+function(drovane_split_tests all code tests)
+  set(found_code)
+  set(found_tests)
+  foreach(file ${all})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${file})
+    if(file MATCHES "_test\\.cpp$" AND NOT EXISTS ${header})
+      list(APPEND found_tests ${file})
+    else()
+      list(APPEND found_code ${file})
+    endif()
+  endforeach()
+  set(${code} ${found_code} PARENT_SCOPE)
+  set(${tests} ${found_tests} PARENT_SCOPE)
+endfunction()
+
 function(drovane_library name)
   cmake_parse_arguments(ARG "OBJECT" "" "EXCLUDE;LINK" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  drovane_split_tests("${all}" sources unused)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()
@@ -17,12 +34,19 @@ function(drovane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
+# FLAT takes the tests of the folder itself only, for a folder whose
+# subfolders hold libraries of their own.
 function(drovane_tests name)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT" "" "LINK" ${ARGN})
   if(NOT DROVANE_TESTS)
     return()
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ARG_FLAT)
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  drovane_split_tests("${all}" unused tests)
   if(NOT tests)
     return()
   endif()

@@ -400,21 +400,21 @@ std::optional<std::vector<NodeRecord>> plainTree(int32_t pid, int64_t maxNodes) 
     constexpr size_t kQueueCap = 50000;
     std::vector<NodeRecord> out;
     struct Pending {
-        Owned element;
+        ElementRef element;
         int level;
     };
     std::deque<Pending> queue;
-    queue.push_back({Owned(platform::axApplication(pid)), 0});
+    queue.push_back({platform::axApplication(pid), 0});
     while (!queue.empty() && static_cast<int64_t>(out.size()) < maxNodes) {
         Pending pending = std::move(queue.front());
         queue.pop_front();
         if (pending.level >= 1) {
-            NodeRecord record = axNode(pending.element.get(), static_cast<int64_t>(out.size()));
+            NodeRecord record = axNode(pending.element, static_cast<int64_t>(out.size()));
             record.depth = pending.level;
             out.push_back(std::move(record));
             if (pending.level > kExpansionLimit) continue;
         }
-        for (Owned& child : axChildren(pending.element.get())) {
+        for (ElementRef& child : axChildren(pending.element)) {
             queue.push_back({std::move(child), pending.level + 1});
         }
         if (queue.size() > kQueueCap) return std::nullopt;
@@ -435,20 +435,20 @@ bool frameContains(const Frame& f, platform::Point p) {
 struct PlainSearch {
     size_t visits = 0;
     bool repeated = false;
-    std::unordered_map<size_t, std::vector<Owned>> seen;  // by element hash
+    std::unordered_map<size_t, std::vector<ElementRef>> seen;  // by element hash
 
-    std::optional<DeepHit> search(Ref element, platform::Point point, int depth) {
+    std::optional<DeepHit> search(const ElementRef& element, platform::Point point, int depth) {
         if (depth > kDeepSearchDepthLimit) return std::nullopt;
         if (++visits > 5000) return std::nullopt;
-        std::vector<Owned>& bucket = seen[platform::elementHash(element)];
-        for (const Owned& s : bucket) repeated = repeated || platform::sameElement(s.get(), element);
-        bucket.push_back(platform::retained(element));
+        std::vector<ElementRef>& bucket = seen[platform::elementHash(element)];
+        for (const ElementRef& s : bucket) repeated = repeated || platform::sameElement(s, element);
+        bucket.push_back(element);
         std::optional<DeepHit> best;
-        for (Owned& child : axChildren(element)) {
-            const std::optional<Frame> frame = axFrame(child.get());
+        for (ElementRef& child : axChildren(element)) {
+            const std::optional<Frame> frame = axFrame(child);
             if (!frame || !frameContains(*frame, point)) continue;
             const double area = std::fabs(frame->width) * std::fabs(frame->height);
-            std::optional<DeepHit> candidate = search(child.get(), point, depth + 1);
+            std::optional<DeepHit> candidate = search(child, point, depth + 1);
             if (!candidate) candidate = DeepHit{std::move(child), depth + 1, area};
             if (!best || candidate->depth > best->depth ||
                 (candidate->depth == best->depth && candidate->area < best->area))
@@ -492,28 +492,25 @@ void operations(FuzzedDataProvider& in) {
         requireBalanced(before, what);
     };
     // Text first: what it writes (any bytes) is what the reports read back.
-    balanced("axType", [&] { axType(pid, typed, false); });
-    balanced("axType backspace", [&] { axType(pid, {}, true); });
-    balanced("axClick", [&] { axClick(pid, x, y, winX, winY); });
-    balanced("axDoubleClick", [&] { axDoubleClick(pid, x, y, winX, winY); });
-    balanced("axShowMenu", [&] { axShowMenu(pid, x, y, winX, winY); });
-    balanced("axScroll", [&] { axScroll(pid, x, y, wheel, winX, winY); });
-    balanced("axRaise", [&] { axRaise(pid, x, y); });
+    balanced("axType", [&] { axType(pid, typed, Backspace::no); });
+    balanced("axType backspace", [&] { axType(pid, {}, Backspace::yes); });
+    balanced("axClick", [&] { axClick(pid, {x, y}, windowOrigin(winX, winY)); });
+    balanced("axDoubleClick", [&] { axDoubleClick(pid, {x, y}, windowOrigin(winX, winY)); });
+    balanced("axShowMenu", [&] { axShowMenu(pid, {x, y}, windowOrigin(winX, winY)); });
+    balanced("axScroll", [&] { axScroll(pid, {x, y}, wheel, windowOrigin(winX, winY)); });
+    balanced("axRaise", [&] { axRaise(pid, {x, y}); });
     balanced("axChainAt", [&] {
         for (const bool window : {true, false}) {
-            const Chain chain = window ? axChainAt(pid, x, y, winX, winY)
-                                       : axChainAt(pid, x, y, std::nullopt, std::nullopt);
+            const Chain chain = window ? axChainAt(pid, {x, y}, windowOrigin(winX, winY))
+                                       : axChainAt(pid, {x, y}, std::nullopt);
             require(chain.size() <= static_cast<size_t>(kDefaultChainLength), "chain too long");
-            for (const Owned& element : chain) {
-                require(platform::kindOf(element.get()) == platform::Kind::element,
-                        "a chain holds something other than an element");
-            }
+            for (const ElementRef& element : chain) require(element != nullptr, "a chain holds no element");
         }
     });
     balanced("axTreeJson", [&] { checkTreeJson(axTreeJson(pid, maxNodes), maxNodes); });
     balanced("axProbeJson", [&] {
-        checkProbeJson(axProbeJson(pid, x, y, winX, winY));
-        checkProbeJson(axProbeJson(pid, x, y, std::nullopt, std::nullopt));
+        checkProbeJson(axProbeJson(pid, {x, y}, windowOrigin(winX, winY)));
+        checkProbeJson(axProbeJson(pid, {x, y}, std::nullopt));
     });
     balanced("windowsJson", [] { checkWindowsJson(windowsJson()); });
 
@@ -526,16 +523,16 @@ void operations(FuzzedDataProvider& in) {
         require(same, "the tree dump differs from the plain walk");
     });
     balanced("deep search against the plain search", [&] {
-        const Owned application(platform::axApplication(pid));
+        const ElementRef application = platform::axApplication(pid);
         const platform::Point point{x, y};
         PlainSearch plain;
-        std::optional<DeepHit> expected = plain.search(application.get(), point, 0);
+        std::optional<DeepHit> expected = plain.search(application, point, 0);
         plain.seen.clear();
         if (plain.repeated || plain.visits > 5000) return;
-        const std::optional<DeepHit> found = axDeepestHit(application.get(), point);
+        const std::optional<DeepHit> found = axDeepestHit(application, point);
         require(found.has_value() == expected.has_value(), "deep search: found or not");
         if (!found) return;
-        require(platform::sameElement(found->el.get(), expected->el.get()) &&
+        require(platform::sameElement(found->el, expected->el) &&
                     found->depth == expected->depth &&
                     std::bit_cast<uint64_t>(found->area) == std::bit_cast<uint64_t>(expected->area),
                 "deep search differs from the plain search");
@@ -578,8 +575,8 @@ void writerOnRawRecords(FuzzedDataProvider& in) {
         if (isStrictUtf8(r.label)) require(doc[k]["label"] == r.label, "a label does not read back");
     }
 
-    std::vector<WindowEntry> windows(in.ConsumeIntegralInRange<size_t>(0, 2));
-    for (WindowEntry& w : windows) {
+    std::vector<platform::WindowInfo> windows(in.ConsumeIntegralInRange<size_t>(0, 2));
+    for (platform::WindowInfo& w : windows) {
         w.id = in.ConsumeIntegral<int64_t>();
         w.pid = in.ConsumeIntegral<int64_t>();
         w.layer = in.ConsumeIntegral<int64_t>();

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "platform/sim/sim.h"
 
 namespace drovane::fuzz {
@@ -115,7 +115,6 @@ void useDesktopScene() {
 
 void startTool() {
     static const bool started = [] {
-        createEventSource();
         buildKeyCodes();
         return true;
     }();
@@ -206,16 +205,13 @@ void requireRecordIsJson() {
     }
 }
 
-Balance balanceNow() { return {sim::liveReferences(), sim::badReleases()}; }
+Balance balanceNow() { return {sim::liveReferences()}; }
 
 void requireBalanced(const Balance& before, std::string_view what) {
     const Balance now = balanceNow();
     if (now.live != before.live) {
         require(false, std::string(what) + ": reference balance " + std::to_string(before.live) +
                            " became " + std::to_string(now.live));
-    }
-    if (now.badReleases != before.badReleases) {
-        require(false, std::string(what) + ": a reference was released that was not held");
     }
 }
 

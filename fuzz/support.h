@@ -48,12 +48,10 @@ bool isAccessibilityKind(std::string_view kind);
 // Every entry of the simulated desktop's record must be one JSON object.
 void requireRecordIsJson();
 
-// The reference balance of the simulated desktop at one moment. Between two
-// moments every reference obtained must have been released, and nothing
-// released twice.
+// The reference balance of the simulated desktop at one moment: between two
+// moments every element handle the tool got must have gone.
 struct Balance {
     int64_t live = 0;
-    int64_t badReleases = 0;
 };
 Balance balanceNow();
 void requireBalanced(const Balance& before, std::string_view what);

@@ -1,8 +1,12 @@
+// The press, open and menu actions: the chain under a point tried innermost
+// first.
 #include "ax/actions.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/operation.h"
 
 namespace drovane {
 
@@ -15,43 +19,42 @@ bool isRowOrCell(std::string_view role) {
 
 // The elements of the chain that are rows or cells, in chain order. Pure
 // reads, so every role is read in one round trip.
-std::vector<Owned> rowsAndCells(std::span<const Owned> chain) {
-    const std::vector<Ref> refs = refsOf(chain);
+std::vector<ElementRef> rowsAndCells(std::span<const ElementRef> chain) {
     const std::string_view names[] = {"AXRole"};
-    Reads roles = readMany(refs, names);
-    std::vector<Owned> found;
-    for (size_t i = 0; i < refs.size(); ++i) {
-        if (isRowOrCell(stringFrom(roles[i]))) found.push_back(platform::retained(refs[i]));
+    const Reads roles = readMany(chain, names);
+    std::vector<ElementRef> found;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (isRowOrCell(stringFrom(roles[i]))) found.push_back(chain[i]);
     }
     return found;
 }
 
 }  // namespace
 
-bool axPerform(std::span<const Owned> elements, std::string_view action) {
+bool axPerform(std::span<const ElementRef> elements, std::string_view action) {
     // Names are read element by element: a refused action may still have
     // changed what the next element offers.
-    for (const Owned& element : elements) {
-        const std::vector<std::string> actions = axActions(element.get());
+    for (const ElementRef& element : elements) {
+        const std::vector<std::string> actions = axActions(element);
         if (std::find(actions.begin(), actions.end(), action) == actions.end()) continue;
-        if (platform::axPerformAction(element.get(), action) == platform::kSuccess) return true;
+        if (platform::axPerformAction(element, action) == platform::AxError::success) return true;
     }
     return false;
 }
 
-bool axSelectRow(std::span<const Owned> elements) {
-    const platform::WriteValue selected{platform::WriteValue::Type::booleanTrue, 0, {}};
-    for (const Owned& element : elements) {
-        if (!isRowOrCell(axString(element.get(), "AXRole"))) continue;
-        if (platform::axSetAttribute(element.get(), "AXSelected", selected) == platform::kSuccess)
+bool axSelectRow(std::span<const ElementRef> elements) {
+    const platform::Value selected(true);
+    for (const ElementRef& element : elements) {
+        if (!isRowOrCell(axString(element, "AXRole"))) continue;
+        if (platform::axSetAttribute(element, "AXSelected", selected) == platform::AxError::success)
             return true;
     }
     return false;
 }
 
-bool axClick(int32_t pid, double x, double y, std::optional<double> winX,
-             std::optional<double> winY) {
-    const Chain chain = axChainAt(pid, x, y, winX, winY);
+bool axClick(int32_t pid, Point at, std::optional<Point> window) {
+    const platform::Operation operation;
+    const Chain chain = axChainAt(pid, at, window);
     if (chain.empty()) return false;
     if (axPerform(chain, "AXPress")) return true;
     const bool selected = axSelectRow(chain);
@@ -61,18 +64,18 @@ bool axClick(int32_t pid, double x, double y, std::optional<double> winX,
     return axPerform(chain, "AXPick");
 }
 
-bool axDoubleClick(int32_t pid, double x, double y, std::optional<double> winX,
-                   std::optional<double> winY) {
-    const Chain chain = axChainAt(pid, x, y, winX, winY);
+bool axDoubleClick(int32_t pid, Point at, std::optional<Point> window) {
+    const platform::Operation operation;
+    const Chain chain = axChainAt(pid, at, window);
     if (chain.empty()) return false;
     axSelectRow(chain);
     return axPerform(chain, "AXOpen") || axPerform(chain, "AXPress") ||
            axPerform(chain, "AXConfirm");
 }
 
-bool axShowMenu(int32_t pid, double x, double y, std::optional<double> winX,
-                std::optional<double> winY) {
-    const Chain chain = axChainAt(pid, x, y, winX, winY);
+bool axShowMenu(int32_t pid, Point at, std::optional<Point> window) {
+    const platform::Operation operation;
+    const Chain chain = axChainAt(pid, at, window);
     if (chain.empty()) return false;
     // The row under the point is selected first, so its menu is the one shown.
     axSelectRow(chain);

@@ -10,13 +10,12 @@
 
 namespace drovane {
 
-bool axPerform(std::span<const Owned> elements, std::string_view action);
-bool axSelectRow(std::span<const Owned> elements);
-bool axClick(int32_t pid, double x, double y, std::optional<double> winX,
-             std::optional<double> winY);
-bool axDoubleClick(int32_t pid, double x, double y, std::optional<double> winX,
-                   std::optional<double> winY);
-bool axShowMenu(int32_t pid, double x, double y, std::optional<double> winX,
-                std::optional<double> winY);
+bool axPerform(std::span<const ElementRef> elements, std::string_view action);
+bool axSelectRow(std::span<const ElementRef> elements);
+// Each acts on the chain under `at`, found in the window whose origin is
+// `window` when one is named (see axChainAt).
+bool axClick(int32_t pid, Point at, std::optional<Point> window);
+bool axDoubleClick(int32_t pid, Point at, std::optional<Point> window);
+bool axShowMenu(int32_t pid, Point at, std::optional<Point> window);
 
 }  // namespace drovane

@@ -1,3 +1,5 @@
+// The press, open and menu actions over simulated chains: which element of
+// the chain acts, what is selected, and what is left alone.
 #include "ax/actions.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +52,7 @@ std::string chainScene(El cell, El row, El table) {
            element("table", table, "app") + "}}";
 }
 
-using PointAction = bool (*)(int32_t, double, double, std::optional<double>,
-                             std::optional<double>);
+using PointAction = bool (*)(int32_t, Point, std::optional<Point>);
 
 struct Case {
     const char* what;
@@ -133,10 +134,9 @@ TEST(PointActions, Cases) {
         SCOPED_TRACE(c.what);
         load(chainScene(c.cell, c.row, c.table));
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ(c.operation(3, 50, 50, std::nullopt, std::nullopt), c.result);
+        EXPECT_EQ(c.operation(3, {50, 50}, std::nullopt), c.result);
         EXPECT_EQ(sim::record(), c.record);
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
@@ -148,7 +148,7 @@ TEST(PointActions, NothingHitDoesNothing) {
     for (PointAction operation : {axClick, axDoubleClick, axShowMenu}) {
         load(scene);
         const int64_t before = sim::liveReferences();
-        EXPECT_FALSE(operation(3, 500, 500, std::nullopt, std::nullopt));
+        EXPECT_FALSE(operation(3, {500, 500}, std::nullopt));
         EXPECT_TRUE(sim::record().empty());
         EXPECT_EQ(sim::liveReferences(), before);
     }
@@ -164,8 +164,8 @@ TEST(PointActions, WindowOriginPicksTheWindowSearch) {
                "btn": {"attributes": {"AXPosition": {"point": [40, 40]}, "AXSize": {"size": [20, 20]},
                                       "AXParent": {"element": "win"}}, "actions": {"AXPress": 0}},
                "other": {"actions": {"AXPress": 0}}}})");
-    EXPECT_TRUE(axClick(3, 50, 50, 1, 1));
-    EXPECT_TRUE(axClick(3, 50, 50, std::nullopt, 1));
+    EXPECT_TRUE(axClick(3, {50, 50}, windowOrigin(1, 1)));
+    EXPECT_TRUE(axClick(3, {50, 50}, windowOrigin(std::nullopt, 1)));
     EXPECT_EQ(sim::record(), (Record{act("btn", "AXPress", 0), act("other", "AXPress", 0)}));
 }
 
@@ -181,9 +181,9 @@ TEST(Perform, EmptyListAndChainLength) {
              "elements": {)" + elements + "}}");
     EXPECT_FALSE(axPerform({}, "AXPress"));
     EXPECT_FALSE(axSelectRow({}));
-    EXPECT_FALSE(axClick(3, 5, 5, std::nullopt, std::nullopt));
+    EXPECT_FALSE(axClick(3, {5, 5}, std::nullopt));
     EXPECT_TRUE(sim::record().empty());
-    const Chain nine = axChainAt(3, 5, 5, std::nullopt, std::nullopt, 9);
+    const Chain nine = axChainAt(3, {5, 5}, std::nullopt, 9);
     EXPECT_TRUE(axPerform(nine, "AXPress"));
 }
 
@@ -193,7 +193,7 @@ TEST(PointActions, FailureSweep) {
         {"AXRow", R"("actions": {"AXOpen": -25200, "AXConfirm": 0}, "writable": {"AXSelected": 0})"},
         {"AXTable", R"("actions": {"AXPick": 0, "AXShowMenu": 0})"});
     for (PointAction operation : {axClick, axDoubleClick, axShowMenu})
-        sweepFailures(scene, [operation](int64_t) { operation(3, 50, 50, std::nullopt, std::nullopt); });
+        sweepFailures(scene, [operation](int64_t) { operation(3, {50, 50}, std::nullopt); });
 }
 
 }  // namespace

@@ -10,26 +10,34 @@
 
 namespace drovane {
 
+using platform::Point;
+
 struct DeepHit {
-    Owned el;
+    ElementRef el;
     int depth = 0;
     double area = 0;
 };
 
-using Chain = std::vector<Owned>;
+using Chain = std::vector<ElementRef>;
 
 inline constexpr double kWindowOriginTolerance = 4;
 inline constexpr int kDeepSearchDepthLimit = 24;
 inline constexpr int kDefaultChainLength = 8;
 
-// Whether a frame's origin lies strictly within the tolerance of (x, y).
-bool originMatches(const Frame& frame, double x, double y);
-Owned axWindow(int32_t pid, double originX, double originY);
+// The window origin of two optional coordinates: a window is named only when
+// both are given.
+std::optional<Point> windowOrigin(std::optional<double> x, std::optional<double> y);
+
+// Whether a frame's origin lies strictly within the tolerance of `origin`.
+bool originMatches(const Frame& frame, Point origin);
+ElementRef axWindow(int32_t pid, Point origin);
 // The same lookup on an application element the caller already holds.
-Owned axWindowOf(Ref application, double originX, double originY);
-std::optional<DeepHit> axDeepestHit(Ref element, platform::Point point, int depth = 0);
-Owned axDeepest(Ref element, platform::Point point);
-Chain axChainAt(int32_t pid, double x, double y, std::optional<double> winX,
-                std::optional<double> winY, int depth = kDefaultChainLength);
+ElementRef axWindowOf(const ElementRef& application, Point origin);
+std::optional<DeepHit> axDeepestHit(const ElementRef& element, Point point, int depth = 0);
+ElementRef axDeepest(const ElementRef& element, Point point);
+// The chain under `at`: searched in the window whose origin is `window`
+// when one is named and matches, by the platform's hit-test otherwise.
+Chain axChainAt(int32_t pid, Point at, std::optional<Point> window,
+                int depth = kDefaultChainLength);
 
 }  // namespace drovane

@@ -1,3 +1,5 @@
+// Hit-testing over simulated desktops: the window lookup by origin, the deep
+// search against a plain search, and the chain of parents.
 #include "ax/hit_test.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +20,11 @@ namespace {
 using simtest::load;
 using simtest::sweepFailures;
 
-std::string idOf(Ref element) { return element ? axString(element, "AXIdentifier") : ""; }
+std::string idOf(const ElementRef& element) { return element ? axString(element, "AXIdentifier") : ""; }
 
 std::string idsOf(const Chain& chain) {
     std::string out;
-    for (const Owned& e : chain) out += (out.empty() ? "" : ",") + idOf(e.get());
+    for (const ElementRef& e : chain) out += (out.empty() ? "" : ",") + idOf(e);
     return out;
 }
 
@@ -52,7 +54,7 @@ std::string describe(const std::optional<HitSummary>& hit) {
 
 std::optional<HitSummary> summaryOf(const std::optional<DeepHit>& hit) {
     if (!hit) return std::nullopt;
-    return HitSummary{idOf(hit->el.get()), hit->depth, hit->area};
+    return HitSummary{idOf(hit->el), hit->depth, hit->area};
 }
 
 bool halfOpenContains(const Frame& f, platform::Point p) {
@@ -63,15 +65,15 @@ bool halfOpenContains(const Frame& f, platform::Point p) {
 // The deep search with nothing remembered: every path is walked again, which
 // is exponential in the depth where children are shared, so it serves only on
 // small graphs or from a start near the depth limit.
-std::optional<HitSummary> plainDeepestHit(Ref element, platform::Point point, int depth) {
+std::optional<HitSummary> plainDeepestHit(const ElementRef& element, platform::Point point, int depth) {
     if (depth > kDeepSearchDepthLimit) return std::nullopt;
     std::optional<HitSummary> best;
-    for (const Owned& child : axChildren(element)) {
-        const std::optional<Frame> frame = axFrame(child.get());
+    for (const ElementRef& child : axChildren(element)) {
+        const std::optional<Frame> frame = axFrame(child);
         if (!frame || !halfOpenContains(*frame, point)) continue;
-        std::optional<HitSummary> candidate = plainDeepestHit(child.get(), point, depth + 1);
+        std::optional<HitSummary> candidate = plainDeepestHit(child, point, depth + 1);
         if (!candidate)
-            candidate = HitSummary{idOf(child.get()), depth + 1, std::fabs(frame->width * frame->height)};
+            candidate = HitSummary{idOf(child), depth + 1, std::fabs(frame->width * frame->height)};
         if (!best || candidate->depth > best->depth ||
             (candidate->depth == best->depth && candidate->area < best->area))
             best = candidate;
@@ -198,19 +200,18 @@ TEST(DeepSearch, Cases) {
     for (const DeepCase& c : kDeepCases) {
         SCOPED_TRACE(c.what);
         load(windowScene(c.children, c.elements));
-        Owned window = axWindow(5, 0, 0);
+        ElementRef window = axWindow(5, {0, 0});
         ASSERT_TRUE(window);
         const int64_t before = sim::liveReferences();
         {
-            std::optional<DeepHit> hit = axDeepestHit(window.get(), c.point);
-            EXPECT_EQ(hit ? idOf(hit->el.get()) : "", c.expected);
+            std::optional<DeepHit> hit = axDeepestHit(window, c.point);
+            EXPECT_EQ(hit ? idOf(hit->el) : "", c.expected);
             EXPECT_EQ(hit ? hit->depth : 0, c.depth);
-            EXPECT_EQ(describe(summaryOf(hit)), describe(plainDeepestHit(window.get(), c.point, 0)));
-            Owned found = axDeepest(window.get(), c.point);
-            EXPECT_EQ(idOf(found.get()), c.expected);
+            EXPECT_EQ(describe(summaryOf(hit)), describe(plainDeepestHit(window, c.point, 0)));
+            ElementRef found = axDeepest(window, c.point);
+            EXPECT_EQ(idOf(found), c.expected);
         }
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
@@ -269,25 +270,24 @@ TEST(DeepSearch, SharedChildrenCostElementsTimesDepths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         load(c.scene);
-        Owned window = axWindow(5, 0, 0);
+        ElementRef window = axWindow(5, {0, 0});
         ASSERT_TRUE(window);
         const int64_t before = sim::liveReferences();
         {
             sim::clearCounters();
-            std::optional<DeepHit> hit = axDeepestHit(window.get(), point);
+            std::optional<DeepHit> hit = axDeepestHit(window, point);
             const int64_t queries = sim::queries();
             const int64_t reads = sim::reads();
             const int64_t searches = c.elements * (kDeepSearchDepthLimit + 1);
             EXPECT_LE(queries, 2 * searches);
             EXPECT_LE(reads, searches * (1 + 2 * c.fanOut));
-            EXPECT_EQ(hit ? idOf(hit->el.get()) : "", c.expected);
+            EXPECT_EQ(hit ? idOf(hit->el) : "", c.expected);
             EXPECT_EQ(hit ? hit->depth : 0, c.depth);
             // From depth 16 the plain search walks few enough paths to compare.
-            EXPECT_EQ(describe(summaryOf(axDeepestHit(window.get(), point, 16))),
-                      describe(plainDeepestHit(window.get(), point, 16)));
+            EXPECT_EQ(describe(summaryOf(axDeepestHit(window, point, 16))),
+                      describe(plainDeepestHit(window, point, 16)));
         }
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
@@ -338,14 +338,13 @@ TEST(DeepSearch, AgreesWithThePlainSearchOnGeneratedGraphs) {
         const std::string scene = windowScene("[" + top + "]", elements);
         SCOPED_TRACE(scene);
         load(scene);
-        Owned window = axWindow(5, 0, 0);
+        ElementRef window = axWindow(5, {0, 0});
         ASSERT_TRUE(window);
         const int start = mayLoop ? 17 : 0;
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ(describe(summaryOf(axDeepestHit(window.get(), point, start))),
-                  describe(plainDeepestHit(window.get(), point, start)));
+        EXPECT_EQ(describe(summaryOf(axDeepestHit(window, point, start))),
+                  describe(plainDeepestHit(window, point, start)));
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
@@ -366,19 +365,19 @@ std::string columnScene() {
 
 TEST(DeepSearch, StopsTwentyFiveLevelsDown) {
     load(columnScene());
-    Owned window = axWindow(5, 0, 0);
+    ElementRef window = axWindow(5, {0, 0});
     const int64_t before = sim::liveReferences();
     {
-        std::optional<DeepHit> hit = axDeepestHit(window.get(), {5, 5});
+        std::optional<DeepHit> hit = axDeepestHit(window, {5, 5});
         ASSERT_TRUE(hit);
-        EXPECT_EQ(idOf(hit->el.get()), "d25");
+        EXPECT_EQ(idOf(hit->el), "d25");
         EXPECT_EQ(hit->depth, 25);
         EXPECT_EQ(hit->area, 100);
         // Started lower, the same limit counts from the given depth.
-        std::optional<DeepHit> late = axDeepestHit(window.get(), {5, 5}, 20);
+        std::optional<DeepHit> late = axDeepestHit(window, {5, 5}, 20);
         ASSERT_TRUE(late);
-        EXPECT_EQ(idOf(late->el.get()), "d5");
-        EXPECT_FALSE(axDeepestHit(window.get(), {5, 5}, 25));
+        EXPECT_EQ(idOf(late->el), "d5");
+        EXPECT_FALSE(axDeepestHit(window, {5, 5}, 25));
     }
     EXPECT_EQ(sim::liveReferences(), before);
 }
@@ -413,8 +412,8 @@ TEST(WindowLookup, Cases) {
         load(c.scene);
         const int64_t before = sim::liveReferences();
         {
-            Owned window = axWindow(c.pid, c.x, c.y);
-            EXPECT_EQ(idOf(window.get()), c.expected);
+            ElementRef window = axWindow(c.pid, {c.x, c.y});
+            EXPECT_EQ(idOf(window), c.expected);
         }
         EXPECT_EQ(sim::liveReferences(), before);
     }
@@ -422,10 +421,10 @@ TEST(WindowLookup, Cases) {
 
 TEST(WindowLookup, OriginToleranceIsStrict) {
     const Frame frame{100, 50, 0, 0};
-    EXPECT_TRUE(originMatches(frame, 103.9, 53.9));
-    EXPECT_FALSE(originMatches(frame, 104, 50));
-    EXPECT_FALSE(originMatches(frame, 100, 46));
-    EXPECT_FALSE(originMatches(frame, std::numeric_limits<double>::infinity(), 50));
+    EXPECT_TRUE(originMatches(frame, {103.9, 53.9}));
+    EXPECT_FALSE(originMatches(frame, {104, 50}));
+    EXPECT_FALSE(originMatches(frame, {100, 46}));
+    EXPECT_FALSE(originMatches(frame, {std::numeric_limits<double>::infinity(), 50}));
 }
 
 // lbl sits in btn in win in app; the platform hit-test answers lbl inside
@@ -469,9 +468,8 @@ TEST(Chain, Cases) {
         SCOPED_TRACE(c.what);
         load(kChainScene);
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ(idsOf(axChainAt(5, c.x, c.y, c.winX, c.winY, c.depth)), c.expected);
+        EXPECT_EQ(idsOf(axChainAt(5, {c.x, c.y}, windowOrigin(c.winX, c.winY), c.depth)), c.expected);
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
@@ -499,7 +497,7 @@ TEST(Chain, EndsWhereTheParentIsNoElement) {
         SCOPED_TRACE(c.what);
         load(c.scene);
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ(idsOf(axChainAt(5, 5, 5, std::nullopt, std::nullopt)), c.expected);
+        EXPECT_EQ(idsOf(axChainAt(5, {5, 5}, std::nullopt)), c.expected);
         EXPECT_EQ(sim::liveReferences(), before);
     }
 }
@@ -514,7 +512,7 @@ TEST(Chain, HoldsAtMostEightElements) {
     load(R"({"apps": [{"pid": 5, "element": "app", "hitTest": [{"rect": [0, 0, 10, 10], "element": "e1"}]}],
              "elements": {)" + elements + "}}");
     const int64_t before = sim::liveReferences();
-    EXPECT_EQ(idsOf(axChainAt(5, 5, 5, std::nullopt, std::nullopt)), "e1,e2,e3,e4,e5,e6,e7,e8");
+    EXPECT_EQ(idsOf(axChainAt(5, {5, 5}, std::nullopt)), "e1,e2,e3,e4,e5,e6,e7,e8");
     EXPECT_EQ(sim::liveReferences(), before);
 }
 
@@ -522,26 +520,26 @@ TEST(Chain, HoldsAtMostEightElements) {
 TEST(Chain, HitTestInSinglePrecision) {
     load(R"({"apps": [{"pid": 5, "element": "app", "hitTest": [{"rect": [16777216, 0, 1, 1], "element": "a"}]}],
              "elements": {"app": {}, "a": {"attributes": {"AXIdentifier": "a"}}}})");
-    EXPECT_EQ(idsOf(axChainAt(5, 16777217, 0, std::nullopt, std::nullopt)), "a");
-    EXPECT_EQ(idsOf(axChainAt(5, 1e300, 0, std::nullopt, std::nullopt)), "");
-    EXPECT_EQ(idsOf(axChainAt(5, std::nan(""), 0, std::nullopt, std::nullopt)), "");
+    EXPECT_EQ(idsOf(axChainAt(5, {16777217, 0}, std::nullopt)), "a");
+    EXPECT_EQ(idsOf(axChainAt(5, {1e300, 0}, std::nullopt)), "");
+    EXPECT_EQ(idsOf(axChainAt(5, {std::nan(""), 0}, std::nullopt)), "");
 }
 
 TEST(HitTesting, FailureSweep) {
     const std::function<void()> operations[] = {
-        [] { axChainAt(5, 15, 15, 0, 0); },
-        [] { axChainAt(5, 15, 15, std::nullopt, std::nullopt); },
-        [] { axWindow(5, 0, 0); },
+        [] { axChainAt(5, {15, 15}, windowOrigin(0, 0)); },
+        [] { axChainAt(5, {15, 15}, std::nullopt); },
+        [] { axWindow(5, {0, 0}); },
         [] {
-            Owned window = axWindow(5, 0, 0);
-            axDeepest(window.get(), {15, 15});
+            ElementRef window = axWindow(5, {0, 0});
+            axDeepest(window, {15, 15});
         },
     };
     for (const auto& operation : operations) sweepFailures(kChainScene, [&](int64_t) { operation(); });
     // Remembered answers hold references of their own, whichever read fails.
     sweepFailures(loopingScene(), [](int64_t) {
-        Owned window = axWindow(5, 0, 0);
-        axDeepest(window.get(), {5, 5});
+        ElementRef window = axWindow(5, {0, 0});
+        axDeepest(window, {5, 5});
     });
 }
 

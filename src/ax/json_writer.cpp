@@ -1,3 +1,4 @@
+// The JSON writer of the reports.
 #include "ax/json_writer.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ Json nodeJson(const NodeRecord& record) {
     return object;
 }
 
-Json windowJson(const WindowEntry& window) {
+Json windowJson(const platform::WindowInfo& window) {
     Json object = Json::object();
     auto& entries = object.get_ref<Json::object_t&>();
     entries.reserve(9);
@@ -85,8 +86,14 @@ std::optional<std::string> writeNodes(std::span<const NodeRecord> records) {
     return writeArray(records, nodeJson);
 }
 
-std::optional<std::string> writeWindows(std::span<const WindowEntry> windows) {
-    return writeArray(windows, windowJson);
+std::optional<std::string> writeWindows(std::span<const platform::WindowInfo> windows) {
+    // JSON has no form for an infinite or undefined coordinate, and a window
+    // cannot be placed at one: such a window is left out.
+    std::vector<platform::WindowInfo> placed;
+    placed.reserve(windows.size());
+    for (const platform::WindowInfo& window : windows)
+        if (finite(window.bounds)) placed.push_back(window);
+    return writeArray(std::span<const platform::WindowInfo>(placed), windowJson);
 }
 
 }  // namespace drovane

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ax/node.h"
-#include "ax/windows.h"
+#include "platform/platform.h"
 
 namespace drovane {
 
@@ -19,8 +19,8 @@ namespace drovane {
 std::optional<std::string> writeNodes(std::span<const NodeRecord> records);
 
 // A JSON array of windows, each with the nine keys "id", "pid", "owner",
-// "title", "layer", "x", "y", "width", "height". Nothing when the writer
-// fails.
-std::optional<std::string> writeWindows(std::span<const WindowEntry> windows);
+// "title", "layer", "x", "y", "width", "height"; a window whose bounds are
+// not all finite is left out. Nothing when the writer fails.
+std::optional<std::string> writeWindows(std::span<const platform::WindowInfo> windows);
 
 }  // namespace drovane

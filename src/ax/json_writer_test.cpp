@@ -1,3 +1,5 @@
+// The JSON writer of node records and windows: keys, order, numbers and
+// text that is not UTF-8.
 #include "ax/json_writer.h"
 
 #include <cmath>
@@ -86,7 +88,7 @@ TEST(JsonWriter, TextIsEscapedAndStaysOnOneLine) {
 }
 
 TEST(JsonWriter, WindowsHaveNineKeysInOrder) {
-    const WindowEntry window{.id = 7,
+    const platform::WindowInfo window{.id = 7,
                              .pid = 812,
                              .owner = "Finder",
                              .title = "",

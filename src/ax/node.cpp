@@ -1,3 +1,4 @@
+// Node records from the reads of one element.
 #include "ax/node.h"
 
 namespace drovane {
@@ -21,19 +22,18 @@ NodeRecord nodeFrom(std::span<const platform::Read> reads, int64_t index) {
     return record;
 }
 
-NodeRecord axNode(Ref element, int64_t index) {
+NodeRecord axNode(const ElementRef& element, int64_t index) {
     const Reads reads = readMany(std::span(&element, 1), kNodeAttributes);
-    return nodeFrom(reads.items, index);
+    return nodeFrom(reads, index);
 }
 
-std::vector<NodeRecord> axNodes(std::span<const Owned> elements, int64_t firstIndex) {
-    const std::vector<Ref> refs = refsOf(elements);
-    const Reads reads = readMany(refs, kNodeAttributes);
+std::vector<NodeRecord> axNodes(std::span<const ElementRef> elements, int64_t firstIndex) {
+    const Reads reads = readMany(elements, kNodeAttributes);
 
     std::vector<NodeRecord> records;
     records.reserve(elements.size());
-    const std::span<const platform::Read> all = reads.items;
-    for (size_t k = 0; k < refs.size(); ++k) {
+    const std::span<const platform::Read> all = reads;
+    for (size_t k = 0; k < elements.size(); ++k) {
         records.push_back(nodeFrom(all.subspan(k * kNodeAttributeCount, kNodeAttributeCount),
                                    firstIndex + static_cast<int64_t>(k)));
     }

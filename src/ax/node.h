@@ -35,9 +35,9 @@ inline constexpr size_t kNodeAttributeCount = std::size(kNodeAttributes);
 // The record of an element from the reads of kNodeAttributes, in order.
 NodeRecord nodeFrom(std::span<const platform::Read> reads, int64_t index);
 
-NodeRecord axNode(Ref element, int64_t index);
+NodeRecord axNode(const ElementRef& element, int64_t index);
 // The records of several elements, read in one round trip; the first one
 // gets `firstIndex` and the others count on from there.
-std::vector<NodeRecord> axNodes(std::span<const Owned> elements, int64_t firstIndex);
+std::vector<NodeRecord> axNodes(std::span<const ElementRef> elements, int64_t firstIndex);
 
 }  // namespace drovane

@@ -1,3 +1,4 @@
+// Node records, one at a time and in batches.
 #include "ax/node.h"
 
 #include <string>
@@ -39,8 +40,8 @@ TEST(Node, RecordOfEachElement) {
     ASSERT_TRUE(sim::load(kScene, &why)) << why;
     const int64_t live = sim::liveReferences();
     {
-        const Owned app(platform::axApplication(1));
-        const std::vector<Owned> children = axChildren(app.get());
+        const ElementRef app = platform::axApplication(1);
+        const std::vector<ElementRef> children = axChildren(app);
         const char* expected[] = {
             R"([{"i":0,"role":"AXButton","label":"Close","actions":["AXPress"],"x":1.0,"y":2.0,"width":3.0,"height":4.0}])",
             R"([{"i":1,"role":"AXStaticText","label":" ","actions":[]}])",
@@ -53,7 +54,7 @@ TEST(Node, RecordOfEachElement) {
         };
         ASSERT_EQ(children.size(), std::size(expected));
         for (size_t k = 0; k < children.size(); ++k) {
-            const NodeRecord one = axNode(children[k].get(), static_cast<int64_t>(k));
+            const NodeRecord one = axNode(children[k], static_cast<int64_t>(k));
             EXPECT_EQ(writeNodes(std::span(&one, 1)), expected[k]) << k;
         }
         // The batched form gives the same records, numbered on from its start.

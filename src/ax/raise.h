@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace drovane {
 
-bool axRaise(int32_t pid, double x, double y);
+bool axRaise(int32_t pid, platform::Point origin);
 
 }  // namespace drovane

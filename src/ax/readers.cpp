@@ -1,3 +1,5 @@
+// The readers of readers.h: one batched round trip each, and the rules that
+// turn what an application answers into a neutral result.
 #include "ax/readers.h"
 
 #include <utility>
@@ -6,125 +8,112 @@ namespace drovane {
 
 namespace {
 
-// The value of a successful read, else null (borrowed).
-Ref valueFrom(const platform::Read& read) {
-    return read.error == platform::kSuccess ? read.value : nullptr;
+using platform::AxError;
+using platform::Value;
+
+// The value of a successful read, else null.
+const Value* valueFrom(const platform::Read& read) {
+    return read.error == AxError::success ? &read.value : nullptr;
 }
 
-const platform::Read& only(const Reads& reads) { return reads.items.front(); }
+Reads readOne(const ElementRef& element, std::string_view name) {
+    const std::string_view names[] = {name};
+    return readMany(std::span(&element, 1), names);
+}
+
+// Where a boxed value of the asked shape keeps its pair; one of another
+// shape leaves the pair at zero, as the platform's extraction does.
+std::pair<double, double> pairOf(const platform::Boxed& boxed, platform::Boxed::Shape shape) {
+    if (boxed.shape != shape) return {0, 0};
+    return {boxed.first, boxed.second};
+}
 
 }  // namespace
 
-Reads::~Reads() {
-    for (const platform::Read& read : items) platform::release(read.value);
-}
-
-std::vector<Ref> refsOf(std::span<const Owned> owned) {
-    std::vector<Ref> refs;
-    refs.reserve(owned.size());
-    for (const Owned& o : owned) refs.push_back(o.get());
-    return refs;
-}
-
-Reads readMany(std::span<const Ref> elements, std::span<const std::string_view> names) {
+Reads readMany(std::span<const ElementRef> elements, std::span<const std::string_view> names) {
     Reads reads;
     if (elements.empty() || names.empty()) return reads;
-    reads.items.resize(elements.size() * names.size());
-    platform::readBatch(elements, names, reads.items);
+    reads.resize(elements.size() * names.size());
+    platform::readBatch(elements, names, reads);
     return reads;
 }
 
-namespace {
-
-Reads readOne(Ref element, std::string_view name) {
-    const Ref elements[] = {element};
-    const std::string_view names[] = {name};
-    return readMany(elements, names);
-}
-
-}  // namespace
-
-Owned axCopy(Ref element, std::string_view attribute) {
+std::optional<Value> axCopy(const ElementRef& element, std::string_view attribute) {
     Reads reads = readOne(element, attribute);
-    platform::Read& read = reads.items.front();
-    if (read.error != platform::kSuccess) return {};
-    return Owned(std::exchange(read.value, nullptr));
+    platform::Read& read = reads.front();
+    if (read.error != AxError::success) return std::nullopt;
+    return std::move(read.value);
 }
 
-std::string axString(Ref element, std::string_view attribute) {
-    return stringFrom(only(readOne(element, attribute)));
+std::string axString(const ElementRef& element, std::string_view attribute) {
+    return stringFrom(readOne(element, attribute).front());
 }
 
-std::optional<Frame> axFrame(Ref element) {
+std::optional<Frame> axFrame(const ElementRef& element) {
     // Position and size in one round trip: a missing position makes the frame
     // absent whatever the size holds, so reading the size early changes nothing.
-    const Ref elements[] = {element};
     const std::string_view names[] = {"AXPosition", "AXSize"};
-    Reads reads = readMany(elements, names);
+    const Reads reads = readMany(std::span(&element, 1), names);
     return frameFrom(reads[0], reads[1]);
 }
 
-std::vector<std::string> axActions(Ref element) {
-    return actionsFrom(only(readOne(element, platform::kActionNames)));
+std::vector<std::string> axActions(const ElementRef& element) {
+    return actionsFrom(readOne(element, platform::kActionNames).front());
 }
 
-std::vector<Owned> axChildren(Ref element) {
-    return childrenFrom(only(readOne(element, "AXChildren")));
+std::vector<ElementRef> axChildren(const ElementRef& element) {
+    return childrenFrom(readOne(element, "AXChildren").front());
 }
 
-std::string axLabel(Ref element) {
-    const Ref elements[] = {element};
-    Reads reads = readMany(elements, kLabelAttributes);
-    return labelFrom(reads.items);
+std::string axLabel(const ElementRef& element) {
+    const Reads reads = readMany(std::span(&element, 1), kLabelAttributes);
+    return labelFrom(reads);
 }
 
 std::string stringFrom(const platform::Read& read) {
-    Ref value = valueFrom(read);
-    if (platform::kindOf(value) != platform::Kind::string) return {};
-    return platform::stringOf(value);
+    const Value* value = valueFrom(read);
+    const std::string* text = value ? platform::stringIn(*value) : nullptr;
+    return text ? *text : std::string();
 }
 
 std::optional<Frame> frameFrom(const platform::Read& position, const platform::Read& size) {
-    Ref positionValue = valueFrom(position);
-    Ref sizeValue = valueFrom(size);
-    if (!positionValue || !sizeValue) return std::nullopt;
-    if (!platform::isBoxed(platform::kindOf(positionValue)) ||
-        !platform::isBoxed(platform::kindOf(sizeValue)))
-        return std::nullopt;
-    // A box of another shape leaves its pair at zero and the frame present,
-    // so the extraction flags are deliberately not consulted.
-    platform::Point point;
-    platform::Size extent;
-    platform::boxedPointOf(positionValue, &point);
-    platform::boxedSizeOf(sizeValue, &extent);
-    return Frame{point.x, point.y, extent.width, extent.height};
+    const Value* positionValue = valueFrom(position);
+    const Value* sizeValue = valueFrom(size);
+    const platform::Boxed* point = positionValue ? platform::boxedIn(*positionValue) : nullptr;
+    const platform::Boxed* extent = sizeValue ? platform::boxedIn(*sizeValue) : nullptr;
+    if (!point || !extent) return std::nullopt;
+    // A box of another shape leaves its pair at zero and the frame present.
+    const auto [x, y] = pairOf(*point, platform::Boxed::Shape::point);
+    const auto [width, height] = pairOf(*extent, platform::Boxed::Shape::size);
+    return Frame{x, y, width, height};
 }
 
 std::vector<std::string> actionsFrom(const platform::Read& actionNames) {
-    Ref list = valueFrom(actionNames);
-    if (platform::kindOf(list) != platform::Kind::list) return {};
-    const size_t count = platform::listCount(list);
+    const Value* value = valueFrom(actionNames);
+    const platform::List* list = value ? platform::listIn(*value) : nullptr;
+    if (!list) return {};
     std::vector<std::string> names;
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        Ref item = platform::listItem(list, i);
+    names.reserve(list->size());
+    for (const Value& item : *list) {
         // The list converts whole or not at all.
-        if (platform::kindOf(item) != platform::Kind::string) return {};
-        names.push_back(platform::stringOf(item));
+        const std::string* name = platform::stringIn(item);
+        if (!name) return {};
+        names.push_back(*name);
     }
     return names;
 }
 
-std::vector<Owned> childrenFrom(const platform::Read& children) {
-    Ref list = valueFrom(children);
-    if (platform::kindOf(list) != platform::Kind::list) return {};
-    const size_t count = platform::listCount(list);
-    for (size_t i = 0; i < count; ++i) {
-        if (platform::kindOf(platform::listItem(list, i)) != platform::Kind::element) return {};
+std::vector<ElementRef> childrenFrom(const platform::Read& children) {
+    const Value* value = valueFrom(children);
+    const platform::List* list = value ? platform::listIn(*value) : nullptr;
+    if (!list) return {};
+    std::vector<ElementRef> elements;
+    elements.reserve(list->size());
+    for (const Value& item : *list) {
+        const ElementRef* element = platform::elementIn(item);
+        if (!element) return {};
+        elements.push_back(*element);
     }
-    std::vector<Owned> elements;
-    elements.reserve(count);
-    for (size_t i = 0; i < count; ++i) elements.push_back(platform::retained(platform::listItem(list, i)));
     return elements;
 }
 
@@ -136,9 +125,15 @@ std::string labelFrom(std::span<const platform::Read> labels) {
     return {};
 }
 
-Ref elementFrom(const platform::Read& read) {
-    Ref value = valueFrom(read);
-    return platform::kindOf(value) == platform::Kind::element ? value : nullptr;
+ElementRef elementFrom(const platform::Read& read) {
+    const Value* value = valueFrom(read);
+    const ElementRef* element = value ? platform::elementIn(*value) : nullptr;
+    return element ? *element : nullptr;
+}
+
+std::optional<double> numberFrom(const platform::Read& read) {
+    const Value* value = valueFrom(read);
+    return value ? platform::numberIn(*value) : std::nullopt;
 }
 
 }  // namespace drovane

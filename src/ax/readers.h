@@ -12,57 +12,41 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/owned.h"
 #include "platform/platform.h"
 
 namespace drovane {
 
-using platform::Owned;
-using platform::Ref;
-
-struct Frame {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
+using platform::ElementRef;
+using Frame = platform::Rect;
 
 // The four label attributes, in the order they are tried.
 inline constexpr std::string_view kLabelAttributes[] = {"AXTitle", "AXDescription", "AXValue",
                                                         "AXFilename"};
 
-// Owns the results of one readBatch call and releases every value with it.
-struct Reads {
-    std::vector<platform::Read> items;
-    Reads() = default;
-    Reads(const Reads&) = delete;
-    Reads& operator=(const Reads&) = delete;
-    Reads(Reads&&) = default;
-    Reads& operator=(Reads&&) = default;
-    ~Reads();
-    const platform::Read& operator[](size_t i) const { return items[i]; }
-};
-// The references held, for a batch read.
-std::vector<Ref> refsOf(std::span<const Owned> owned);
+using Reads = std::vector<platform::Read>;
 // One round trip: every name of every element, element-major.
-Reads readMany(std::span<const Ref> elements, std::span<const std::string_view> names);
+Reads readMany(std::span<const ElementRef> elements, std::span<const std::string_view> names);
 
-Owned axCopy(Ref element, std::string_view attribute);
-std::string axString(Ref element, std::string_view attribute);
-std::optional<Frame> axFrame(Ref element);
-std::vector<std::string> axActions(Ref element);
-std::vector<Owned> axChildren(Ref element);
-std::string axLabel(Ref element);
+// The value of an attribute; absent when the read fails (a read that
+// succeeds without a value gives the value none).
+std::optional<platform::Value> axCopy(const ElementRef& element, std::string_view attribute);
+std::string axString(const ElementRef& element, std::string_view attribute);
+std::optional<Frame> axFrame(const ElementRef& element);
+std::vector<std::string> axActions(const ElementRef& element);
+std::vector<ElementRef> axChildren(const ElementRef& element);
+std::string axLabel(const ElementRef& element);
 
-// Results from reads already made. A read whose error is non-zero counts as
-// absent, exactly as in the single readers.
+// Results from reads already made. A read whose error is not success counts
+// as absent, exactly as in the single readers.
 std::string stringFrom(const platform::Read& read);
 std::optional<Frame> frameFrom(const platform::Read& position, const platform::Read& size);
 std::vector<std::string> actionsFrom(const platform::Read& actionNames);
-std::vector<Owned> childrenFrom(const platform::Read& children);
+std::vector<ElementRef> childrenFrom(const platform::Read& children);
 // `labels` holds the reads of kLabelAttributes, in order.
 std::string labelFrom(std::span<const platform::Read> labels);
-// The value of a successful read whose kind is element, else null (borrowed).
-Ref elementFrom(const platform::Read& read);
+// The element of a successful read whose value is one, else null.
+ElementRef elementFrom(const platform::Read& read);
+// The number of a successful read whose value is one.
+std::optional<double> numberFrom(const platform::Read& read);
 
 }  // namespace drovane

@@ -1,3 +1,5 @@
+// The readers: every odd shape of value an application answers with, one
+// at a time and from a batch.
 #include "ax/readers.h"
 
 #include <gtest/gtest.h>
@@ -41,35 +43,35 @@ std::string show(const std::optional<Frame>& frame) {
     return n(frame->x) + "," + n(frame->y) + "," + n(frame->width) + "," + n(frame->height);
 }
 
-std::string show(const std::vector<Owned>& elements) {
+std::string show(const std::vector<ElementRef>& elements) {
     std::vector<std::string> ids;
-    for (const Owned& e : elements) ids.push_back(axString(e.get(), "AXIdentifier"));
+    for (const ElementRef& e : elements) ids.push_back(axString(e, "AXIdentifier"));
     return join(ids);
 }
 
-std::string kindName(Ref value) {
-    switch (platform::kindOf(value)) {
-        case platform::Kind::none: return "absent";
-        case platform::Kind::string: return "string";
-        case platform::Kind::number: return "number";
-        case platform::Kind::boolean: return "boolean";
-        case platform::Kind::element: return "element";
-        case platform::Kind::list: return "list";
-        default: return "other";
-    }
+// What a copied attribute holds: the value's kind, or "failed".
+std::string kindName(const std::optional<platform::Value>& value) {
+    if (!value) return "failed";
+    if (platform::isNone(*value)) return "none";
+    if (platform::stringIn(*value)) return "string";
+    if (platform::numberIn(*value)) return "number";
+    if (platform::booleanIn(*value)) return "boolean";
+    if (platform::elementIn(*value)) return "element";
+    if (platform::listIn(*value)) return "list";
+    return "other";
 }
 
-using Reader = std::function<std::string(Ref)>;
-const Reader kString = [](Ref e) { return axString(e, "AXRole"); };
-const Reader kCopy = [](Ref e) { return kindName(axCopy(e, "AXRole").get()); };
-const Reader kFrame = [](Ref e) { return show(axFrame(e)); };
-const Reader kActions = [](Ref e) { return join(axActions(e)); };
-const Reader kChildren = [](Ref e) { return show(axChildren(e)); };
-const Reader kLabel = [](Ref e) { return axLabel(e); };
+using Reader = std::function<std::string(const ElementRef&)>;
+const Reader kString = [](const ElementRef& e) { return axString(e, "AXRole"); };
+const Reader kCopy = [](const ElementRef& e) { return kindName(axCopy(e, "AXRole")); };
+const Reader kFrame = [](const ElementRef& e) { return show(axFrame(e)); };
+const Reader kActions = [](const ElementRef& e) { return join(axActions(e)); };
+const Reader kChildren = [](const ElementRef& e) { return show(axChildren(e)); };
+const Reader kLabel = [](const ElementRef& e) { return axLabel(e); };
 
 // The same results derived from one batch over two elements.
-std::string viaBatch(const Reader& reader, Ref e) {
-    const Ref both[] = {e, e};
+std::string viaBatch(const Reader& reader, const ElementRef& e) {
+    const ElementRef both[] = {e, e};
     if (&reader == &kString) {
         const std::string_view names[] = {"AXRole"};
         return stringFrom(readMany(both, names)[1]);
@@ -89,7 +91,7 @@ std::string viaBatch(const Reader& reader, Ref e) {
     }
     if (&reader == &kLabel) {
         Reads reads = readMany(both, kLabelAttributes);
-        return labelFrom(std::span(reads.items).subspan(4));
+        return labelFrom(std::span(reads).subspan(4));
     }
     return reader(e);
 }
@@ -110,8 +112,8 @@ const Case kCases[] = {
     {"role null", &kString, R"({"attributes": {"AXRole": null}})", ""},
 
     {"copy keeps the value", &kCopy, R"({"attributes": {"AXRole": 3}})", "number"},
-    {"copy of null", &kCopy, R"({"attributes": {"AXRole": null}})", "absent"},
-    {"copy fails", &kCopy, R"({"errors": {"AXRole": -25204}})", "absent"},
+    {"copy of null", &kCopy, R"({"attributes": {"AXRole": null}})", "none"},
+    {"copy fails", &kCopy, R"({"errors": {"AXRole": -25204}})", "failed"},
 
     {"frame", &kFrame,
      R"({"attributes": {"AXPosition": {"point": [10, 20.5]}, "AXSize": {"size": [30, 40]}}})",
@@ -171,11 +173,11 @@ TEST(Readers, EachCaseAndItsBatchForm) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         load(sceneWith(c.element));
-        Owned app(platform::axApplication(7));
+        const ElementRef app = platform::axApplication(7);
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ((*c.reader)(app.get()), c.expected);
+        EXPECT_EQ((*c.reader)(app), c.expected);
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(viaBatch(*c.reader, app.get()), c.expected);
+        EXPECT_EQ(viaBatch(*c.reader, app), c.expected);
         EXPECT_EQ(sim::liveReferences(), before);
         EXPECT_TRUE(sim::record().empty());
     }
@@ -183,11 +185,12 @@ TEST(Readers, EachCaseAndItsBatchForm) {
 
 TEST(Readers, GoneProcessGivesNeutralResults) {
     load(sceneWith(R"({"attributes": {"AXRole": "AXButton"}})"));
-    Owned gone(platform::axApplication(999));
+    const ElementRef gone = platform::axApplication(999);
     const int64_t before = sim::liveReferences();
     for (const Reader* reader : {&kString, &kCopy, &kFrame, &kActions, &kChildren, &kLabel}) {
-        const std::string result = (*reader)(gone.get());
-        EXPECT_TRUE(result == "" || result == "absent" || result == "[]") << result;
+        const std::string result = (*reader)(gone);
+        EXPECT_TRUE(result == "" || result == "absent" || result == "failed" || result == "[]")
+            << result;
     }
     EXPECT_EQ(sim::liveReferences(), before);
 }
@@ -196,23 +199,22 @@ TEST(Readers, ReadManyIsElementMajorAndReleasesEverything) {
     load(R"({"apps": [{"pid": 1, "element": "a"}, {"pid": 2, "element": "b"}],
              "elements": {"a": {"attributes": {"AXRole": "A", "AXTitle": "ta"}},
                           "b": {"attributes": {"AXRole": "B"}, "errors": {"AXTitle": -25204}}}})");
-    Owned a(platform::axApplication(1));
-    Owned b(platform::axApplication(2));
+    const ElementRef a = platform::axApplication(1);
+    const ElementRef b = platform::axApplication(2);
     const int64_t before = sim::liveReferences();
     {
-        const Ref elements[] = {a.get(), b.get()};
+        const ElementRef elements[] = {a, b};
         const std::string_view names[] = {"AXRole", "AXTitle"};
         sim::clearCounters();
         Reads reads = readMany(elements, names);
-        ASSERT_EQ(reads.items.size(), 4u);
+        ASSERT_EQ(reads.size(), 4u);
         EXPECT_EQ(stringFrom(reads[0]), "A");
         EXPECT_EQ(stringFrom(reads[1]), "ta");
         EXPECT_EQ(stringFrom(reads[2]), "B");
-        EXPECT_NE(reads[3].error, platform::kSuccess);
+        EXPECT_NE(reads[3].error, platform::AxError::success);
         EXPECT_EQ(sim::queries(), 1);
     }
     EXPECT_EQ(sim::liveReferences(), before);
-    EXPECT_EQ(sim::badReleases(), 0);
 }
 
 TEST(Readers, ElementFromTakesOnlyElements) {
@@ -220,10 +222,10 @@ TEST(Readers, ElementFromTakesOnlyElements) {
              "elements": {"a": {"attributes": {"AXParent": {"element": "b"}, "AXTitle": "t"},
                                 "errors": {"AXFocusedUIElement": -25204}},
                           "b": {}}})");
-    Owned a(platform::axApplication(1));
+    const ElementRef a = platform::axApplication(1);
     const int64_t before = sim::liveReferences();
     {
-        const Ref elements[] = {a.get()};
+        const ElementRef elements[] = {a};
         const std::string_view names[] = {"AXParent", "AXTitle", "AXFocusedUIElement"};
         Reads reads = readMany(elements, names);
         EXPECT_NE(elementFrom(reads[0]), nullptr);
@@ -241,19 +243,19 @@ TEST(Readers, FailureSweep) {
                            "AXPosition": {"point": [1, 2]}, "AXSize": {"size": [3, 4]},
                            "AXChildren": [{"element": "c1"}, {"element": "c2"}]},
             "actions": {"AXPress": 0}})");
-    const Reader childCount = [](Ref e) { return std::to_string(axChildren(e).size()); };
+    const Reader childCount = [](const ElementRef& e) { return std::to_string(axChildren(e).size()); };
     const struct {
         const Reader* reader;
         std::vector<std::string> plausible;
     } sweeps[] = {
-        {&kString, {"AXButton", ""}},     {&kCopy, {"string", "absent"}},
+        {&kString, {"AXButton", ""}},     {&kCopy, {"string", "failed"}},
         {&kFrame, {"1,2,3,4", "absent"}}, {&kActions, {"[AXPress]", "[]"}},
         {&childCount, {"2", "0"}},        {&kLabel, {"D", ""}},
     };
     for (const auto& sweep : sweeps) {
         sweepFailures(scene, [&sweep](int64_t n) {
-            Owned app(platform::axApplication(7));
-            const std::string result = (*sweep.reader)(app.get());
+            const ElementRef app = platform::axApplication(7);
+            const std::string result = (*sweep.reader)(app);
             EXPECT_NE(std::find(sweep.plausible.begin(), sweep.plausible.end(), result),
                       sweep.plausible.end())
                 << n << ": " << result;

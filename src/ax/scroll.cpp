@@ -1,9 +1,11 @@
+// The accessibility scroll: a page action, else the nearest vertical bar.
 #include "ax/scroll.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ax/actions.h"
+#include "platform/operation.h"
 
 namespace drovane {
 
@@ -25,33 +27,32 @@ double clampFraction(double v) {
 }
 
 // Moves the vertical bar of `element` when it is a scroll area that has one.
-bool scrollBarOf(Ref element, double step) {
-    const Ref elements[] = {element};
+bool scrollBarOf(const ElementRef& element, double step) {
     // The bar is read with the role: reading it for a non-area costs nothing
     // extra in the same round trip and changes nothing.
     const std::string_view names[] = {"AXRole", "AXVerticalScrollBar"};
-    Reads reads = readMany(elements, names);
+    const Reads reads = readMany(std::span(&element, 1), names);
     if (stringFrom(reads[0]) != "AXScrollArea") return false;
-    Ref bar = elementFrom(reads[1]);
+    const ElementRef bar = elementFrom(reads[1]);
     if (!bar) return false;
-    Owned value = axCopy(bar, "AXValue");
-    if (platform::kindOf(value.get()) != platform::Kind::number) return false;
-    const double next = clampFraction(platform::numberOf(value.get()) + step);
-    return platform::axSetAttribute(bar, "AXValue",
-                                    platform::WriteValue{platform::WriteValue::Type::number,
-                                                         next, {}}) == platform::kSuccess;
+    const std::string_view value[] = {"AXValue"};
+    const std::optional<double> current = numberFrom(readMany(std::span(&bar, 1), value).front());
+    if (!current) return false;
+    const double next = clampFraction(*current + step);
+    return platform::axSetAttribute(bar, "AXValue", platform::Value(next)) ==
+           platform::AxError::success;
 }
 
 }  // namespace
 
-bool axScroll(int32_t pid, double x, double y, double wheel, std::optional<double> winX,
-              std::optional<double> winY) {
-    const Chain chain = axChainAt(pid, x, y, winX, winY);
+bool axScroll(int32_t pid, Point at, double wheel, std::optional<Point> window) {
+    const platform::Operation operation;
+    const Chain chain = axChainAt(pid, at, window);
     if (chain.empty()) return false;
     if (axPerform(chain, wheel < 0 ? "AXScrollDownByPage" : "AXScrollUpByPage")) return true;
     const double step = scrollStep(wheel);
-    for (const Owned& element : chain) {
-        if (scrollBarOf(element.get(), step)) return true;
+    for (const ElementRef& element : chain) {
+        if (scrollBarOf(element, step)) return true;
     }
     return false;
 }

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/platform.h"
+
 namespace drovane {
 
-bool axScroll(int32_t pid, double x, double y, double wheel, std::optional<double> winX,
-              std::optional<double> winY);
+bool axScroll(int32_t pid, platform::Point at, double wheel, std::optional<platform::Point> window);
 
 }  // namespace drovane

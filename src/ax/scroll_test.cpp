@@ -1,3 +1,4 @@
+// The accessibility scroll: page actions, then the vertical bar.
 #include "ax/scroll.h"
 
 #include <gtest/gtest.h>
@@ -124,17 +125,16 @@ TEST(Scroll, Cases) {
         SCOPED_TRACE(c.what);
         load(c.scene);
         const int64_t before = sim::liveReferences();
-        EXPECT_EQ(axScroll(2, 50, 50, c.wheel, std::nullopt, std::nullopt), c.result);
+        EXPECT_EQ(axScroll(2, {50, 50}, c.wheel, std::nullopt), c.result);
         EXPECT_EQ(sim::record(), c.record);
         EXPECT_EQ(sim::liveReferences(), before);
-        EXPECT_EQ(sim::badReleases(), 0);
     }
 }
 
 TEST(Scroll, NothingHitTriesNothing) {
     load(scrollScene({"AXScrollArea", kArea.attributes,
                       R"("actions": {"AXScrollUpByPage": 0, "AXScrollDownByPage": 0})"}));
-    EXPECT_FALSE(axScroll(2, 500, 500, -3, std::nullopt, std::nullopt));
+    EXPECT_FALSE(axScroll(2, {500, 500}, -3, std::nullopt));
     EXPECT_TRUE(sim::record().empty());
 }
 
@@ -142,7 +142,7 @@ TEST(Scroll, FailureSweep) {
     const El refusingArea{"AXScrollArea", kArea.attributes,
                           R"("actions": {"AXScrollDownByPage": -25200})"};
     const std::string scene = scrollScene(kText, refusingArea, kOuter, "0.5", -25200);
-    sweepFailures(scene, [](int64_t) { axScroll(2, 50, 50, -300, std::nullopt, std::nullopt); });
+    sweepFailures(scene, [](int64_t) { axScroll(2, {50, 50}, -300, std::nullopt); });
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ inline void sweepFailures(std::string_view scene, const std::function<void(int64
         const int64_t made = sim::fallibleCalls();
         sim::failCall(-1);
         EXPECT_EQ(sim::liveReferences(), before) << "call " << n << " failing";
-        EXPECT_EQ(sim::badReleases(), 0) << "call " << n << " failing";
         if (made <= n) break;
     }
 }

@@ -6,6 +6,9 @@
 
 namespace drovane {
 
-bool axType(int32_t pid, std::string_view text, bool backspace = false);
+// Whether axType erases the last character instead of appending.
+enum class Backspace : bool { no = false, yes = true };
+
+bool axType(int32_t pid, std::string_view text, Backspace backspace = Backspace::no);
 
 }  // namespace drovane

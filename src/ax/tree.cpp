@@ -1,3 +1,4 @@
+// The tree dump: a breadth-first walk whose levels are read in runs.
 #include "ax/tree.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <deque>
 
 #include "ax/json_writer.h"
+#include "platform/operation.h"
 #include "platform/output.h"
 
 namespace drovane {
@@ -12,7 +14,7 @@ namespace drovane {
 namespace {
 
 struct Pending {
-    Owned element;
+    ElementRef element;
     int level = 0;
 };
 
@@ -39,10 +41,10 @@ std::vector<NodeRecord> axTreeRecords(int32_t pid, int64_t maxNodes) {
     if (maxNodes <= 0) return out;
     const auto budget = static_cast<uint64_t>(maxNodes);
 
+    const platform::Operation operation(platform::ReadHint{.treeRecords = static_cast<size_t>(budget)});
     std::deque<Pending> queue;
-    queue.push_back({Owned(platform::axApplication(pid)), 0});
-    std::vector<Owned> run;
-    std::vector<Ref> refs;
+    queue.push_back({platform::axApplication(pid), 0});
+    std::vector<ElementRef> run;
 
     while (!queue.empty() && out.size() < budget) {
         const int level = queue.front().level;
@@ -54,8 +56,6 @@ std::vector<NodeRecord> axTreeRecords(int32_t pid, int64_t maxNodes) {
             run.push_back(std::move(queue.front().element));
             queue.pop_front();
         }
-        refs.clear();
-        for (const Owned& element : run) refs.push_back(element.get());
 
         // Children of the pairs that fill the budget could never become
         // records, so they are not asked for; nor are those that would queue
@@ -70,8 +70,8 @@ std::vector<NodeRecord> axTreeRecords(int32_t pid, int64_t maxNodes) {
         } else {
             names = kNodeAttributes;
         }
-        const Reads reads = readMany(refs, names);
-        const std::span<const platform::Read> all = reads.items;
+        const Reads reads = readMany(run, names);
+        const std::span<const platform::Read> all = reads;
 
         for (size_t k = 0; k < run.size(); ++k) {
             const std::span<const platform::Read> mine = all.subspan(k * names.size(), names.size());
@@ -88,7 +88,7 @@ std::vector<NodeRecord> axTreeRecords(int32_t pid, int64_t maxNodes) {
                 return out.size() + (run.size() - k - 1) + queue.size() < budget;
             };
             if (expand && hasRoom()) {
-                for (Owned& child : childrenFrom(mine.back())) {
+                for (ElementRef& child : childrenFrom(mine.back())) {
                     if (!hasRoom()) break;
                     queue.push_back({std::move(child), level + 1});
                 }

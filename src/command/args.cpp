@@ -1,3 +1,5 @@
+// The positional arguments of the subcommands: process identifiers and
+// coordinates.
 #include "command/args.h"
 
 #include <cstdlib>

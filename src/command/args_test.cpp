@@ -1,3 +1,4 @@
+// The parsing of subcommand arguments.
 #include "command/args.h"
 
 #include <cmath>

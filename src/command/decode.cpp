@@ -1,3 +1,4 @@
+// Decoding one command line into a Cmd.
 #include "command/decode.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Decoding command lines: fields, types and what is dropped.
 #include "command/decode.h"
 
 #include <gtest/gtest.h>

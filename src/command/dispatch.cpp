@@ -1,3 +1,4 @@
+// The table of command kinds and the operation each runs.
 #include "command/dispatch.h"
 
 #include <array>
@@ -21,6 +22,8 @@ using platform::Point;
 // target rule decides); accessibility commands pass 0 for an absent one.
 int32_t pidOrZero(const Cmd& c) { return c.pid.value_or(0); }
 
+std::optional<Point> windowOf(const Cmd& c) { return windowOrigin(c.winX, c.winY); }
+
 struct Row {
     std::string_view kind;
     Reply (*run)(const Cmd& c, Point at);
@@ -34,17 +37,17 @@ constexpr std::array<Row, 15> kRows{{
      }},
     {"click",
      [](const Cmd& c, Point at) -> Reply {
-         click(at, c.pid, false, 1);
+         click(at, c.pid, MouseButton::left, 1);
          return {};
      }},
     {"doubleclick",
      [](const Cmd& c, Point at) -> Reply {
-         click(at, c.pid, false, 2);
+         click(at, c.pid, MouseButton::left, 2);
          return {};
      }},
     {"rightclick",
      [](const Cmd& c, Point at) -> Reply {
-         click(at, c.pid, true, 1);
+         click(at, c.pid, MouseButton::right, 1);
          return {};
      }},
     {"drag",
@@ -71,29 +74,31 @@ constexpr std::array<Row, 15> kRows{{
      }},
     {"axclick",
      [](const Cmd& c, Point at) -> Reply {
-         return axClick(pidOrZero(c), at.x, at.y, c.winX, c.winY);
+         return axClick(pidOrZero(c), at, windowOf(c));
      }},
     {"axdouble",
      [](const Cmd& c, Point at) -> Reply {
-         return axDoubleClick(pidOrZero(c), at.x, at.y, c.winX, c.winY);
+         return axDoubleClick(pidOrZero(c), at, windowOf(c));
      }},
     {"axmenu",
      [](const Cmd& c, Point at) -> Reply {
-         return axShowMenu(pidOrZero(c), at.x, at.y, c.winX, c.winY);
+         return axShowMenu(pidOrZero(c), at, windowOf(c));
      }},
     {"axscroll",
      [](const Cmd& c, Point at) -> Reply {
-         return axScroll(pidOrZero(c), at.x, at.y, c.wheel.value_or(0), c.winX, c.winY);
+         return axScroll(pidOrZero(c), at, c.wheel.value_or(0), windowOf(c));
      }},
     {"axtext",
      [](const Cmd& c, Point) -> Reply {
          return axType(pidOrZero(c), c.value ? std::string_view(*c.value) : std::string_view(),
-                       false);
+                       Backspace::no);
      }},
     {"axbackspace",
-     [](const Cmd& c, Point) -> Reply { return axType(pidOrZero(c), std::string_view(), true); }},
+     [](const Cmd& c, Point) -> Reply {
+         return axType(pidOrZero(c), std::string_view(), Backspace::yes);
+     }},
     {"raise",
-     [](const Cmd& c, Point at) -> Reply { return axRaise(pidOrZero(c), at.x, at.y); }},
+     [](const Cmd& c, Point at) -> Reply { return axRaise(pidOrZero(c), at); }},
 }};
 
 }  // namespace

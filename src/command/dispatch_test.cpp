@@ -1,10 +1,12 @@
+// The dispatch of each command kind, checked in the simulated desktop's
+// record.
 #include "command/dispatch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "command/decode.h"
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "platform/sim/record_lines.h"
 #include "platform/sim/sim.h"
 

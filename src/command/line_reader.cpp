@@ -1,3 +1,4 @@
+// Reading standard input line by line, lines of any length included.
 #include "command/line_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The line reader: splits, long lines and the end of input.
 #include "command/line_reader.h"
 
 #include <cstdio>

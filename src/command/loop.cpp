@@ -1,3 +1,4 @@
+// The command loop: read, decode, dispatch, reply.
 #include "command/loop.h"
 
 #include <string>

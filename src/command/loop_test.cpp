@@ -1,3 +1,4 @@
+// The command loop over a pipe: replies, their order and dropped lines.
 #include "command/loop.h"
 
 #include <cstdio>
@@ -5,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "platform/sim/sim.h"
 
 namespace drovane {

@@ -1,3 +1,4 @@
+// The entry point: information requests, then a subcommand or the loop.
 #include "command/run.h"
 
 #include <string>
@@ -6,7 +7,7 @@
 
 #include "command/loop.h"
 #include "command/subcommands.h"
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "platform/output.h"
 
 namespace drovane {
@@ -23,8 +24,8 @@ int runTool(int argc, char** argv, const ToolIdentity& identity) {
     args.assign(argv, argv + argc);
     // Answered before anything reaches for the desktop, so help works in a
     // terminal with no display or permission at all.
-    if (const std::optional<int> status = answerInformationRequest(args, identity)) return *status;
-    createEventSource();
+    if (const std::optional<int> status = answerInformationRequest(args, identity))
+        return *status;
     buildKeyCodes();
     if (const std::optional<int> status = runSubcommand(args)) return *status;
     return runLoop(STDIN_FILENO);

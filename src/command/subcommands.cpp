@@ -1,3 +1,4 @@
+// The one-shot subcommands: their arguments, output and exit status.
 #include "command/subcommands.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 #include "command/args.h"
 #include "input/truncate.h"
 #include "platform/output.h"
-#include "platform/owned.h"
+#include "platform/platform.h"
 
 namespace drovane {
 
@@ -44,15 +45,14 @@ constexpr std::array<std::pair<std::string_view, Subcommand>, 9> kSubcommands = 
 
 struct Target {
     int32_t pid = 0;
-    double x = 0;
-    double y = 0;
+    platform::Point at;
 };
 
 Target targetOf(std::span<const std::string> args) {
     return {
         .pid = parsePid(argumentAt(args, kPid)).value_or(0),
-        .x = parseCoordinate(argumentAt(args, kX)).value_or(0),
-        .y = parseCoordinate(argumentAt(args, kY)).value_or(0),
+        .at = {parseCoordinate(argumentAt(args, kX)).value_or(0),
+               parseCoordinate(argumentAt(args, kY)).value_or(0)},
     };
 }
 
@@ -63,16 +63,16 @@ std::optional<double> originAt(std::span<const std::string> args, size_t positio
     return parseCoordinate(args[position]);
 }
 
+// The hit-test of these subcommands never picks a window by its origin.
+constexpr std::optional<platform::Point> kNoWindow;
+
 int reportResult(bool ok) {
     printLine(ok ? "1" : "0");
     return ok ? 0 : 1;
 }
 
 std::string pointerLine() {
-    platform::Point at;
-    if (const platform::Owned event(platform::eventCreate()); event) {
-        at = platform::eventLocation(event.get());
-    }
+    const platform::Point at = platform::pointerPosition().value_or(platform::Point{});
     return std::to_string(truncateToInt64(at.x)) + "," + std::to_string(truncateToInt64(at.y));
 }
 
@@ -86,28 +86,24 @@ int run(Subcommand subcommand, std::span<const std::string> args) {
             return 0;
         case Subcommand::axprobe: {
             const Target target = targetOf(args);
-            axProbe(target.pid, target.x, target.y, originAt(args, kWinX), originAt(args, kWinY));
+            axProbe(target.pid, target.at, windowOrigin(originAt(args, kWinX), originAt(args, kWinY)));
             return 0;
         }
         case Subcommand::raise: {
             const Target target = targetOf(args);
-            return reportResult(axRaise(target.pid, target.x, target.y));
+            return reportResult(axRaise(target.pid, target.at));
         }
-        // The hit-test never picks a window by its origin from the command line.
         case Subcommand::axclick: {
             const Target target = targetOf(args);
-            return reportResult(
-                axClick(target.pid, target.x, target.y, std::nullopt, std::nullopt));
+            return reportResult(axClick(target.pid, target.at, kNoWindow));
         }
         case Subcommand::axdouble: {
             const Target target = targetOf(args);
-            return reportResult(
-                axDoubleClick(target.pid, target.x, target.y, std::nullopt, std::nullopt));
+            return reportResult(axDoubleClick(target.pid, target.at, kNoWindow));
         }
         case Subcommand::axmenu: {
             const Target target = targetOf(args);
-            return reportResult(
-                axShowMenu(target.pid, target.x, target.y, std::nullopt, std::nullopt));
+            return reportResult(axShowMenu(target.pid, target.at, kNoWindow));
         }
         case Subcommand::trusted:
             printLine(platform::axIsProcessTrusted() ? "1" : "0");

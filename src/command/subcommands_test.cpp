@@ -1,3 +1,4 @@
+// The one-shot subcommands: output and exit status.
 #include "command/subcommands.h"
 
 #include <cmath>
@@ -34,7 +35,6 @@ protected:
         const std::optional<int> status = runSubcommand(args);
         Outcome outcome{status, ::testing::internal::GetCapturedStdout()};
         EXPECT_EQ(sim::liveReferences(), live_);
-        EXPECT_EQ(sim::badReleases(), 0);
         return outcome;
     }
     bool recorded(const std::string& text) const {

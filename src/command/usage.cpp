@@ -1,3 +1,4 @@
+// The help and version texts.
 #include "command/usage.h"
 
 #include "platform/output.h"

@@ -1,3 +1,4 @@
+// The help and version requests.
 #include "command/usage.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Making command text valid UTF-8.
 #include "command/utf8.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The UTF-8 checks.
 #include "command/utf8.h"
 
 #include <gtest/gtest.h>

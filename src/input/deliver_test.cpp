@@ -1,8 +1,8 @@
+// The delivery rule: whole system or one process, all events or none.
 #include "input/deliver.h"
 
-#include "input/input_test_support.h"
+#include "input/sim_input_test_support.h"
 #include "input/pointer.h"
-#include "platform/owned.h"
 
 namespace drovane {
 namespace {
@@ -21,8 +21,8 @@ TEST_F(DeliverTest, TargetRule) {
     };
     for (const Case& c : cases) {
         sim::clearRecord();
-        platform::Owned event(platform::mouseEventCreate(nullptr, kMouseMoved, {3, 4}, 0));
-        deliver(event.get(), c.pid);
+        const platform::InputEvent event{.type = EventType::mouseMoved, .at = {3, 4}};
+        EXPECT_TRUE(deliver({&event, 1}, c.pid));
         EXPECT_EQ(record(), std::vector<std::string>{
                                 R"({"op":"post","to":)" + c.to +
                                 R"(,"type":5,"event":"mouseMoved","x":3,"y":4,"button":0})"})
@@ -30,10 +30,18 @@ TEST_F(DeliverTest, TargetRule) {
     }
 }
 
-TEST_F(DeliverTest, NoEventPostsNothing) {
-    deliver(nullptr, std::nullopt);
-    deliver(nullptr, 812);
+// The events of one call go out together or not at all.
+TEST_F(DeliverTest, AllOrNone) {
+    platform::InputEvent pair[2];
+    pair[0].type = EventType::leftMouseDown;
+    pair[1].type = EventType::leftMouseUp;
+    sim::failEventCreation(1);
+    EXPECT_FALSE(deliver(pair, 812));
     EXPECT_TRUE(record().empty());
+    EXPECT_TRUE(deliver(pair, 812));
+    EXPECT_EQ(record().size(), 2u);
+    EXPECT_TRUE(deliver({}, std::nullopt));
+    EXPECT_EQ(record().size(), 2u);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
+// The table of named keys.
 #include "input/key_codes.h"
-
-#include "platform/platform.h"
 
 namespace drovane {
 
+KeyCodes keyCodes;
+
 KeyCodes makeKeyCodes() {
     KeyCodes codes;
-    for (const platform::NamedKey& key : platform::kNamedKeys) codes.emplace(key.name, key.code);
+    for (const platform::NamedKey& key : platform::kNamedKeys) codes.emplace(key.name, key.key);
     return codes;
 }
+
+void buildKeyCodes() { keyCodes = makeKeyCodes(); }
 
 }  // namespace drovane

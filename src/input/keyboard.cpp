@@ -1,3 +1,4 @@
+// Typing text character by character, and pressing named keys.
 #include "input/keyboard.h"
 
 #include <array>
@@ -6,9 +7,8 @@
 #include <utf8proc.h>
 
 #include "input/deliver.h"
-#include "input/event_source.h"
+#include "input/key_codes.h"
 #include "input/modifiers.h"
-#include "platform/owned.h"
 
 namespace drovane {
 
@@ -23,16 +23,20 @@ struct Piece {
     size_t size = 0;
 };
 
+// The two events of one key press, down then up.
+std::array<platform::InputEvent, 2> keyPress() {
+    std::array<platform::InputEvent, 2> pair;
+    pair[0].type = platform::EventType::keyDown;
+    pair[1].type = platform::EventType::keyUp;
+    return pair;
+}
+
+// A character whose two events cannot both be made is skipped, pause and
+// all.
 void typePiece(std::span<const char16_t> units, std::optional<int32_t> pid) {
-    platform::Owned down(platform::keyboardEventCreate(src, kTypingKeyCode, true));
-    if (!down) return;
-    platform::Owned up(platform::keyboardEventCreate(src, kTypingKeyCode, false));
-    if (!up) return;
-    platform::eventSetUnicodeString(down.get(), units);
-    platform::eventSetUnicodeString(up.get(), units);
-    deliver(down.get(), pid);
-    deliver(up.get(), pid);
-    platform::pause(kTypingPauseUs);
+    std::array<platform::InputEvent, 2> pair = keyPress();
+    for (platform::InputEvent& event : pair) event.text = units;
+    if (deliver(pair, pid)) platform::pause(kTypingPauseUs);
 }
 
 size_t utf16Length(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
@@ -46,10 +50,6 @@ void appendUtf16(Piece& piece, char32_t cp) {
         piece.units[piece.size++] = static_cast<char16_t>(cp);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Tells the desktop where a text's keys begin and end, also when typing
 // stops early.
@@ -100,17 +100,14 @@ void pressKey(std::string_view name, std::optional<int32_t> pid,
               const std::optional<std::vector<std::string>>& mods) {
     const auto key = keyCodes.find(name);
     if (key == keyCodes.end()) return;
-    platform::Owned down(platform::keyboardEventCreate(src, key->second, true));
-    if (!down) return;
-    platform::Owned up(platform::keyboardEventCreate(src, key->second, false));
-    if (!up) return;
-    // No recognised modifier leaves the flags the events were created with.
-    if (const uint64_t flags = modifierFlags(mods); flags != 0) {
-        platform::eventSetFlags(down.get(), flags);
-        platform::eventSetFlags(up.get(), flags);
+    std::array<platform::InputEvent, 2> pair = keyPress();
+    const platform::Modifiers modifiers = modifierFlags(mods);
+    for (platform::InputEvent& event : pair) {
+        event.key = key->second;
+        // No recognised modifier leaves the desktop's own state on the events.
+        if (modifiers != 0) event.modifiers = modifiers;
     }
-    deliver(down.get(), pid);
-    deliver(up.get(), pid);
+    deliver(pair, pid);
 }
 
 }  // namespace drovane

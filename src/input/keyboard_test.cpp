@@ -1,8 +1,10 @@
+// Typing text and pressing named keys, checked in the simulated desktop's
+// record.
 #include "input/keyboard.h"
 
-#include "input/event_source.h"
 #include "input/key_codes.h"
-#include "input/input_test_support.h"
+#include "input/sim_input_test_support.h"
+#include "platform/macos/quartz_numbers.h"
 #include "platform/sim/record_lines.h"
 
 namespace drovane {
@@ -152,12 +154,13 @@ TEST_F(PressKeyTest, Table) {
 
 // The record names a key the way a host names it.
 TEST_F(PressKeyTest, EveryNamedKeyIsNamedInTheRecord) {
-    for (const auto& [name, code] : makeKeyCodes()) {
+    for (const auto& [name, named] : makeKeyCodes()) {
         sim::clearRecord();
         pressKey(name, std::nullopt, std::nullopt);
-        const std::string named = R"("keyCode":)" + std::to_string(code) + R"(,"key":")" + name + '"';
+        const std::string code = std::to_string(platform::quartz::keyCodeOf(named));
+        const std::string expected = R"("keyCode":)" + code + R"(,"key":")" + name + '"';
         ASSERT_EQ(record().size(), 2u) << name;
-        EXPECT_NE(record()[0].find(named), std::string::npos) << record()[0];
+        EXPECT_NE(record()[0].find(expected), std::string::npos) << record()[0];
     }
 }
 

@@ -1,3 +1,4 @@
+// The modifier names.
 #include "input/modifiers.h"
 
 #include <array>
@@ -9,18 +10,18 @@ namespace {
 
 struct ModifierName {
     std::string_view name;
-    uint64_t flag;
+    platform::Modifiers modifier;
 };
 
 constexpr std::array<ModifierName, 8> kModifierNames{{
-    {"cmd", kFlagCommand},
-    {"command", kFlagCommand},
-    {"meta", kFlagCommand},
-    {"shift", kFlagShift},
-    {"alt", kFlagAlternate},
-    {"option", kFlagAlternate},
-    {"ctrl", kFlagControl},
-    {"control", kFlagControl},
+    {"cmd", platform::kCommand},
+    {"command", platform::kCommand},
+    {"meta", platform::kCommand},
+    {"shift", platform::kShift},
+    {"alt", platform::kOption},
+    {"option", platform::kOption},
+    {"ctrl", platform::kControl},
+    {"control", platform::kControl},
 }};
 
 // Compares a name with an accepted (lower-case ASCII) one, lower-casing the
@@ -38,18 +39,18 @@ bool equalsLowered(std::string_view name, std::string_view accepted) {
 
 }  // namespace
 
-uint64_t modifierFlags(const std::optional<std::vector<std::string>>& mods) {
-    uint64_t flags = 0;
-    if (!mods) return flags;
+platform::Modifiers modifierFlags(const std::optional<std::vector<std::string>>& mods) {
+    platform::Modifiers modifiers = 0;
+    if (!mods) return modifiers;
     for (const std::string& name : *mods) {
         for (const ModifierName& m : kModifierNames) {
             if (equalsLowered(name, m.name)) {
-                flags |= m.flag;
+                modifiers |= m.modifier;
                 break;
             }
         }
     }
-    return flags;
+    return modifiers;
 }
 
 }  // namespace drovane

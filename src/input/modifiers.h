@@ -1,7 +1,6 @@
-// Modifier names of a key press and the event flags they stand for.
+// Modifier names of a key press and the modifiers they stand for.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,14 +9,9 @@
 
 namespace drovane {
 
-using platform::kFlagAlternate;
-using platform::kFlagCommand;
-using platform::kFlagControl;
-using platform::kFlagShift;
-
-// The union of the flags of the recognised names, compared after
+// The union of the modifiers of the recognised names, compared after
 // lower-casing: cmd/command/meta, shift, alt/option, ctrl/control. Other
-// names are ignored; an absent list gives no flags.
-uint64_t modifierFlags(const std::optional<std::vector<std::string>>& mods);
+// names are ignored; an absent list gives none.
+platform::Modifiers modifierFlags(const std::optional<std::vector<std::string>>& mods);
 
 }  // namespace drovane

@@ -1,13 +1,19 @@
+// Modifier names and the named keys, by what a Mac's events carry.
 #include "input/modifiers.h"
 
 #include <gtest/gtest.h>
 
 #include "input/key_codes.h"
+#include "platform/macos/quartz_numbers.h"
 
 namespace drovane {
 namespace {
 
 using Names = std::optional<std::vector<std::string>>;
+using platform::quartz::flagsOf;
+using platform::quartz::keyCodeOf;
+
+// The cases give the flags a Mac's events carry for the modifiers.
 
 struct FlagsCase {
     Names mods;
@@ -41,19 +47,22 @@ TEST(ModifierFlags, Table) {
     };
     for (const FlagsCase& c : cases) {
         std::string label = c.mods ? testing::PrintToString(*c.mods) : "absent";
-        EXPECT_EQ(modifierFlags(c.mods), c.flags) << label;
+        EXPECT_EQ(flagsOf(modifierFlags(c.mods)), c.flags) << label;
     }
 }
 
+// By the virtual key codes a Mac posts them with.
 TEST(KeyCodes, HoldsExactlyTheFourteenNamedKeys) {
     const KeyCodes codes = makeKeyCodes();
-    const KeyCodes expected = {
+    std::map<std::string, uint16_t> posted;
+    for (const auto& [name, key] : codes) posted.emplace(name, keyCodeOf(key));
+    const std::map<std::string, uint16_t> expected = {
         {"return", 36}, {"tab", 48},        {"space", 49},      {"delete", 51},
         {"esc", 53},    {"left", 123},      {"right", 124},     {"down", 125},
         {"up", 126},    {"page-up", 116},   {"page-down", 121}, {"home", 115},
         {"end", 119},   {"fwd-delete", 117},
     };
-    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(posted, expected);
     for (const char* missing : {"Return", "enter", "escape", "a", "pageup", "page_down", "F1"}) {
         EXPECT_EQ(codes.count(missing), 0u) << missing;
     }

@@ -1,38 +1,28 @@
+// The pointer actions and their fixed pauses.
 #include "input/pointer.h"
 
-
 #include "input/deliver.h"
-#include "input/event_source.h"
 #include "input/truncate.h"
-#include "platform/owned.h"
 
 namespace drovane {
 
-namespace {
-
-constexpr uint32_t kScrollUnitPixel = 0;
-
-}  // namespace
-
-void mouseEvent(uint32_t type, platform::Point at, uint32_t button, std::optional<int32_t> pid,
+void mouseEvent(EventType type, Point at, MouseButton button, std::optional<int32_t> pid,
                 int64_t clickState) {
-    platform::Owned event(platform::mouseEventCreate(src, type, at, button));
-    if (!event) return;
-    if (clickState >= 2)
-        platform::eventSetIntegerField(event.get(), platform::kClickStateField, clickState);
-    deliver(event.get(), pid);
+    platform::InputEvent event{.type = type, .at = at, .button = button};
+    if (clickState >= 2) event.clickState = clickState;
+    deliver({&event, 1}, pid);
 }
 
-void movePointer(platform::Point at, std::optional<int32_t> pid) {
-    mouseEvent(kMouseMoved, at, kButtonLeft, pid, 1);
+void movePointer(Point at, std::optional<int32_t> pid) {
+    mouseEvent(EventType::mouseMoved, at, MouseButton::left, pid, kSingleClick);
 }
 
-void click(platform::Point at, std::optional<int32_t> pid, bool right, int clicks) {
-    const uint32_t down = right ? kRightMouseDown : kLeftMouseDown;
-    const uint32_t up = right ? kRightMouseUp : kLeftMouseUp;
-    const uint32_t button = right ? kButtonRight : kButtonLeft;
-    mouseEvent(down, at, button, pid, 1);
-    mouseEvent(up, at, button, pid, 1);
+void click(Point at, std::optional<int32_t> pid, MouseButton button, int clicks) {
+    const bool right = button == MouseButton::right;
+    const EventType down = right ? EventType::rightMouseDown : EventType::leftMouseDown;
+    const EventType up = right ? EventType::rightMouseUp : EventType::leftMouseUp;
+    mouseEvent(down, at, button, pid, kSingleClick);
+    mouseEvent(up, at, button, pid, kSingleClick);
     if (clicks < 2) return;
     platform::pause(kMultiClickPauseUs);
     for (int i = 2; i <= clicks; ++i) {
@@ -42,29 +32,25 @@ void click(platform::Point at, std::optional<int32_t> pid, bool right, int click
     }
 }
 
-void drag(platform::Point from, platform::Point to, std::optional<int32_t> pid) {
-    mouseEvent(kLeftMouseDown, from, kButtonLeft, pid, 1);
+void drag(Point from, Point to, std::optional<int32_t> pid) {
+    mouseEvent(EventType::leftMouseDown, from, MouseButton::left, pid, kSingleClick);
     for (int i = 1; i <= kDragSteps; ++i) {
         const double t = static_cast<double>(i) / kDragSteps;
-        const platform::Point step{(to.x - from.x) * t + from.x, (to.y - from.y) * t + from.y};
-        mouseEvent(kLeftMouseDragged, step, kButtonLeft, pid, 1);
+        const Point step{(to.x - from.x) * t + from.x, (to.y - from.y) * t + from.y};
+        mouseEvent(EventType::leftMouseDragged, step, MouseButton::left, pid, kSingleClick);
         platform::pause(kDragStepPauseUs);
     }
     // The end point itself, not the last step, which may differ in its last
     // bits.
-    mouseEvent(kLeftMouseUp, to, kButtonLeft, pid, 1);
+    mouseEvent(EventType::leftMouseUp, to, MouseButton::left, pid, kSingleClick);
 }
 
-int32_t wheelPixels(double wheel) {
-    return truncateSaturating<int32_t>(wheel);
-}
+int32_t wheelPixels(double wheel) { return truncateSaturating<int32_t>(wheel); }
 
-void scroll(platform::Point at, double wheel, std::optional<int32_t> pid) {
-    platform::Owned event(
-        platform::scrollEventCreate(src, kScrollUnitPixel, 1, wheelPixels(wheel), 0, 0));
-    if (!event) return;
-    platform::eventSetLocation(event.get(), at);
-    deliver(event.get(), pid);
+void scroll(Point at, double wheel, std::optional<int32_t> pid) {
+    const platform::InputEvent event{
+        .type = EventType::scrollWheel, .at = at, .wheel = wheelPixels(wheel)};
+    deliver({&event, 1}, pid);
 }
 
 }  // namespace drovane

@@ -1,9 +1,11 @@
+// Moves, clicks, drags and wheel turns, checked in the simulated desktop's
+// record.
 #include "input/pointer.h"
 
 #include <cmath>
 #include <limits>
 
-#include "input/input_test_support.h"
+#include "input/sim_input_test_support.h"
 #include "platform/sim/record_lines.h"
 
 namespace drovane {
@@ -24,22 +26,22 @@ TEST_F(PointerTest, MoveIsOneEventWithTheLeftButton) {
 TEST_F(PointerTest, ClickSequences) {
     struct Case {
         const char* what;
-        bool right;
+        MouseButton button;
         int clicks;
         Lines expected;
     };
     const std::vector<Case> cases = {
-        {"single", false, 1, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
-        {"zero clicks count as one", false, 0, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
-        {"negative clicks count as one", false, -1, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
-        {"right", true, 1, {mouse(3, "7", "8", 1), mouse(4, "7", "8", 1)}},
+        {"single", MouseButton::left, 1, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
+        {"zero clicks count as one", MouseButton::left, 0, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
+        {"negative clicks count as one", MouseButton::left, -1, {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0)}},
+        {"right", MouseButton::right, 1, {mouse(3, "7", "8", 1), mouse(4, "7", "8", 1)}},
         {"double",
-         false,
+         MouseButton::left,
          2,
          {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), sim::lines::pause(40000), mouse(1, "7", "8", 0, 2),
           mouse(2, "7", "8", 0, 2)}},
         {"triple",
-         false,
+         MouseButton::left,
          3,
          {mouse(1, "7", "8", 0), mouse(2, "7", "8", 0), sim::lines::pause(40000), mouse(1, "7", "8", 0, 2),
           mouse(2, "7", "8", 0, 2), sim::lines::pause(40000), mouse(1, "7", "8", 0, 3),
@@ -47,7 +49,7 @@ TEST_F(PointerTest, ClickSequences) {
     };
     for (const Case& c : cases) {
         sim::clearRecord();
-        click({7, 8}, std::nullopt, c.right, c.clicks);
+        click({7, 8}, std::nullopt, c.button, c.clicks);
         EXPECT_EQ(record(), c.expected) << c.what;
     }
 }
@@ -55,7 +57,7 @@ TEST_F(PointerTest, ClickSequences) {
 TEST_F(PointerTest, ClickGoesOnPastAnEventThatCannotBeCreated) {
     // The third creation (the second down) fails: only that event is missing.
     sim::failEventCreation(2);
-    click({7, 8}, 812, false, 2);
+    click({7, 8}, 812, MouseButton::left, 2);
     EXPECT_EQ(record(), (Lines{mouse(1, "7", "8", 0, 0, "812"), mouse(2, "7", "8", 0, 0, "812"),
                                sim::lines::pause(40000), mouse(2, "7", "8", 0, 2, "812")}));
 }

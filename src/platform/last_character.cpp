@@ -1,3 +1,4 @@
+// Where the last character of a text begins.
 #include "platform/last_character.h"
 
 #include <utf8proc.h>

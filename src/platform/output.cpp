@@ -1,3 +1,4 @@
+// Standard output, unbuffered.
 #include "platform/output.h"
 
 #include <cerrno>

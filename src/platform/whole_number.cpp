@@ -1,3 +1,4 @@
+// The integer test of doubles.
 #include "platform/whole_number.h"
 
 #include <cmath>

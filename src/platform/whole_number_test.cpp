@@ -1,3 +1,4 @@
+// The integer test of doubles at the edges of int64.
 #include "platform/whole_number.h"
 
 #include <gtest/gtest.h>

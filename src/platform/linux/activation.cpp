@@ -1,85 +1,13 @@
-// Activation of a process's window through the window manager (EWMH client
-// messages, as a pager sends them), and what the accessibility side asks
-// about windows.
-#include <cmath>
-
-#include "platform/linux/x11_desktop.h"
-#include "platform/linux/x11_windows.h"
-
-namespace drovane::platform::linux_desktop {
-
-namespace {
-
-// Source indication 2: the request comes from a pager or a tool acting for
-// the user, which window managers honour without focus-stealing checks.
-constexpr auto kFromPager = XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER;
-
-void activate(Display& d, xcb_window_t window) {
-    xcb_ewmh_request_change_active_window(&d.ewmh, d.screenNumber, window, kFromPager,
-                                         XCB_CURRENT_TIME, activeWindow(d));
-    xcb_ewmh_request_restack_window(&d.ewmh, d.screenNumber, window, XCB_NONE,
-                                    XCB_STACK_MODE_ABOVE);
-    xcb_flush(d.connection);
-}
-
-}  // namespace
-
-bool displayUsable() {
-    Display* d = display();
-    return d && d->xtest;
-}
-
-bool ownsActiveWindow(int32_t pid) {
-    Display* d = display();
-    if (!d || pid < 1 || !d->ewmhReady) return false;
-    const xcb_window_t active = activeWindow(*d);
-    if (active == XCB_NONE) return false;
-    uint32_t owner = 0;
-    return xcb_ewmh_get_wm_pid_reply(&d->ewmh, xcb_ewmh_get_wm_pid(&d->ewmh, active), &owner, nullptr) &&
-           owner == static_cast<uint32_t>(pid);
-}
-
-bool activateTopWindow(int32_t pid) {
-    Display* d = display();
-    if (!d) return false;
-    const std::vector<ManagedWindow> mine = windowsOf(*d, pid);
-    if (mine.empty()) return false;
-    activate(*d, mine.front().id);
-    return true;
-}
-
-bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
-    Display* d = display();
-    if (!d) return false;
-    const ManagedWindow* best = nullptr;
-    double bestDistance = 0;
-    const std::vector<ManagedWindow> mine = windowsOf(*d, pid);
-    for (const ManagedWindow& window : mine) {
-        if (!window.frame) continue;
-        const double dx = std::fabs(window.frame->x - origin.x);
-        const double dy = std::fabs(window.frame->y - origin.y);
-        if (!(dx < tolerance && dy < tolerance)) continue;
-        if (!best || dx + dy < bestDistance) {
-            best = &window;
-            bestDistance = dx + dy;
-        }
-    }
-    if (!best) return false;
-    activate(*d, best->id);
-    return true;
-}
-
-std::optional<Rect> topWindowFrameAt(int32_t pid, Point at) {
-    Display* d = display();
-    if (!d) return std::nullopt;
-    for (const ManagedWindow& window : windowsOf(*d, pid))
-        if (window.frame && frameContains(*window.frame, at)) return window.frame;
-    return std::nullopt;
-}
-
-}  // namespace drovane::platform::linux_desktop
+// activateApplication: the application of a process is brought forward by
+// activating its topmost window.
+#include "platform/linux/x11/display.h"
+#include "platform/linux/x11/own_window.h"
+#include "platform/linux/x11/process_windows.h"
+#include "platform/platform.h"
 
 namespace drovane::platform {
+
+using namespace linux_desktop;
 
 // The running application of a process is activated by activating its
 // topmost window; a process with no window is not one the desktop can bring
@@ -88,11 +16,11 @@ namespace drovane::platform {
 // its windows that the window manager has just been asked for, so the
 // manager is let to handle what was asked before.
 bool activateApplication(int32_t pid) {
-    linux_desktop::Display* d = linux_desktop::display();
+    Display* d = display();
     if (!d) return false;
-    linux_desktop::waitForWindowManager(*d);
-    if (linux_desktop::ownsActiveWindow(pid)) return true;
-    return linux_desktop::activateTopWindow(pid);
+    waitForWindowManager(*d);
+    if (ownsActiveWindow(pid)) return true;
+    return activateTopWindow(pid);
 }
 
 }  // namespace drovane::platform

@@ -1,13 +1,12 @@
-// The seam's events on the X display: they are plain records until posted,
-// and posting hands them to the X11 poster, for the whole desktop or for one
-// process. Without a display they go nowhere.
+// The seam's input on the X display: postEvents hands each event to the
+// pointer or the keyboard side, for the whole desktop or for one process.
 #include <xcb/xproto.h>
 
-#include <unistd.h>
-
-#include "platform/linux/display.h"
-#include "platform/linux/objects.h"
-#include "platform/linux/x11_input.h"
+#include "platform/linux/x11/display.h"
+#include "platform/linux/x11/keyboard.h"
+#include "platform/linux/x11/pointer.h"
+#include "platform/linux/x11/typing.h"
+#include "platform/platform.h"
 
 namespace drovane::platform {
 
@@ -15,110 +14,50 @@ using namespace linux_desktop;
 
 namespace {
 
-Ref makeEvent(EventData::Maker maker, uint32_t type, Point at) {
-    EventData data;
-    data.maker = maker;
-    data.type = type;
-    data.location = at;
-    return newEvent(std::move(data));
+bool isKeyEvent(const InputEvent& event) {
+    return event.type == EventType::keyDown || event.type == EventType::keyUp;
 }
 
-Point pointerPosition() {
-    Display* d = display();
-    if (!d) return {};
-    Reply<xcb_query_pointer_reply_t> pointer(
-        xcb_query_pointer_reply(d->connection, xcb_query_pointer(d->connection, d->root), nullptr));
-    if (!pointer) return {};
-    return Point{static_cast<double>(pointer->root_x), static_cast<double>(pointer->root_y)};
-}
-
-void post(Ref event, std::optional<int32_t> pid) {
-    const EventData* data = eventOf(event);
-    if (!data) return;
-    Display* d = display();
-    if (!d) return;
-    if (data->maker == EventData::Maker::keyboard) {
-        postKeyEvent(*d, *data, pid);
-    } else if (data->maker != EventData::Maker::plain) {
-        postPointerEvent(*d, *data, pid);
-    }
+// Whether the display can make the event: keys and events for the whole
+// desktop go through XTEST; pointer events for one process are sent to its
+// window, which any X client can do.
+bool canMake(const Display& d, const InputEvent& event, Target target) {
+    return d.xtest || (target.process && !isKeyEvent(event));
 }
 
 }  // namespace
 
-// The source only has to exist: X events carry no source state.
-Ref eventSourceCreate(int32_t) { return newNumber(0); }
-
-Ref mouseEventCreate(Ref, uint32_t type, Point at, uint32_t button) {
-    Ref event = makeEvent(EventData::Maker::mouse, type, at);
-    eventOf(event)->button = button;
-    return event;
-}
-
-Ref scrollEventCreate(Ref, uint32_t, uint32_t, int32_t wheel1, int32_t wheel2, int32_t wheel3) {
-    Ref event = makeEvent(EventData::Maker::scroll, kScrollWheel, pointerPosition());
-    EventData* data = eventOf(event);
-    data->wheel[0] = wheel1;
-    data->wheel[1] = wheel2;
-    data->wheel[2] = wheel3;
-    return event;
-}
-
-Ref keyboardEventCreate(Ref, uint16_t keyCode, bool down) {
-    Ref event = makeEvent(EventData::Maker::keyboard, down ? kKeyDown : kKeyUp, {});
-    EventData* data = eventOf(event);
-    data->keyCode = keyCode;
-    data->down = down;
-    return event;
-}
-
-Ref eventCreate() {
-    return makeEvent(EventData::Maker::plain, kPointerPositionEvent, pointerPosition());
-}
-
-Point eventLocation(Ref event) {
-    const EventData* data = eventOf(event);
-    return data ? data->location : Point{};
-}
-
-void eventSetIntegerField(Ref event, uint32_t field, int64_t value) {
-    // The click state has no X counterpart: clients count clicks by their
-    // timing and place, which the tool's pauses already give them.
-    if (EventData* data = eventOf(event); data && field == kClickStateField) data->clickState = value;
-}
-
-void eventSetLocation(Ref event, Point at) {
-    if (EventData* data = eventOf(event)) data->location = at;
-}
-
-void eventSetFlags(Ref event, uint64_t flags) {
-    if (EventData* data = eventOf(event)) {
-        data->flags = flags;
-        data->flagsSet = true;
+// All or none: without a display, or with events that need XTEST on a
+// server without it, nothing is posted and the answer is false. Once a
+// display can make them, every event is posted, in order; whether a process
+// had a window under the point, or let its window become active for keys, is
+// not known here (such events go nowhere).
+bool postEvents(std::span<const InputEvent> events, Target target) {
+    Display* d = display();
+    if (!d) return false;
+    for (const InputEvent& event : events)
+        if (!canMake(*d, event, target)) return false;
+    for (const InputEvent& event : events) {
+        if (isKeyEvent(event)) {
+            postKeyEvent(*d, event, target.process);
+        } else {
+            postPointerEvent(*d, event, target.process);
+        }
     }
+    return true;
 }
 
-void eventSetUnicodeString(Ref event, std::span<const char16_t> units) {
-    if (EventData* data = eventOf(event)) {
-        data->units.assign(units.begin(), units.end());
-        data->textSet = true;
-    }
+std::optional<Point> pointerPosition() {
+    Display* d = display();
+    if (!d) return std::nullopt;
+    Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(d->connection, xcb_query_pointer(d->connection, d->root), nullptr));
+    if (!pointer) return std::nullopt;
+    return Point{static_cast<double>(pointer->root_x), static_cast<double>(pointer->root_y)};
 }
-
-void eventPost(uint32_t, Ref event) { post(event, std::nullopt); }
-
-void eventPostToPid(int32_t pid, Ref event) { post(event, pid); }
 
 void textTypingBegins(std::string_view text) { beginTyping(text); }
 
 void textTypingEnds() { endTyping(); }
-
-void pause(uint32_t microseconds) {
-    // What was posted goes out before the wait, so the pause lies between
-    // the events as the client sees them.
-    if (Display* d = openDisplay()) xcb_flush(d->connection);
-    if (const unsigned seconds = microseconds / 1'000'000) sleep(seconds);
-    usleep(static_cast<useconds_t>(microseconds % 1'000'000));
-}
 
 }  // namespace drovane::platform

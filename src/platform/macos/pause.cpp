@@ -1,13 +1,9 @@
+// Pauses between the steps of an input series.
 #include <unistd.h>
 
 #include "platform/platform.h"
 
 namespace drovane::platform {
-
-// Quartz keyboard events carry their characters, so a text needs no
-// preparing.
-void textTypingBegins(std::string_view) {}
-void textTypingEnds() {}
 
 void pause(uint32_t microseconds) {
     // usleep may refuse a full second or more, so whole seconds go to sleep.

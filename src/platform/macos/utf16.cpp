@@ -1,3 +1,4 @@
+// The conversions of utf16.h.
 #include "platform/macos/utf16.h"
 
 #include <utf8proc.h>

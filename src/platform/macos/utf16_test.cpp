@@ -1,3 +1,4 @@
+// The conversions between UTF-8 and UTF-16.
 #include "platform/macos/utf16.h"
 
 #include <gtest/gtest.h>

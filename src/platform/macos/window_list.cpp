@@ -1,30 +1,20 @@
-#include "platform/macos/window_list.h"
-
+// The window list of Quartz Window Services, read by the rules every
+// backend shares for its loose entries.
 #include <CoreGraphics/CoreGraphics.h>
 
-#include "platform/macos/cf.h"
+#include "platform/macos/cf_owned.h"
+#include "platform/macos/cf_values.h"
+#include "platform/macos/quartz_numbers.h"
 #include "platform/platform.h"
+#include "platform/window_entries.h"
 
 namespace drovane::platform {
 
-using macos::toRef;
-
-Ref windowList(uint32_t options, uint32_t relativeToWindow) {
-    return toRef(CGWindowListCopyWindowInfo(static_cast<CGWindowListOption>(options),
-                                            static_cast<CGWindowID>(relativeToWindow)));
+std::optional<std::vector<WindowInfo>> windowList() {
+    const macos::CfOwned<CFArrayRef> entries(
+        CGWindowListCopyWindowInfo(static_cast<CGWindowListOption>(quartz::kOnScreenWindows),
+                                   static_cast<CGWindowID>(quartz::kNullWindow)));
+    return windowsOfEntries(macos::valueOf(entries.get()));
 }
 
-namespace macos {
-
-CFStringRef windowInfoKey(std::string_view name) {
-    if (name == kWindowNumber) return kCGWindowNumber;
-    if (name == kWindowOwnerPID) return kCGWindowOwnerPID;
-    if (name == kWindowOwnerName) return kCGWindowOwnerName;
-    if (name == kWindowName) return kCGWindowName;
-    if (name == kWindowLayer) return kCGWindowLayer;
-    if (name == kWindowBounds) return kCGWindowBounds;
-    return nullptr;
-}
-
-}  // namespace macos
 }  // namespace drovane::platform

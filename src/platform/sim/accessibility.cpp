@@ -1,33 +1,33 @@
 // The accessibility interface, running applications and the window server of
 // the simulated desktop.
 #include "platform/sim/desktop.h"
+#include "platform/window_entries.h"
 
 namespace drovane::sim::detail {
 
 namespace {
 
-constexpr Error kIllegalArgument = -25201;
-constexpr Error kInvalidElement = -25202;
+constexpr AxError kSuccess = AxError::success;
 
-// The scene element behind a reference, or the error that every call on it
+// The scene element behind a handle, or the error that every call on it
 // returns.
-Error resolve(platform::Ref ref, Element** out) {
+AxError resolve(const ElementRef& ref, SceneElement** out) {
     State& s = state();
-    if (!ref || ref->tag != Object::Tag::element) return kIllegalArgument;
-    if (ref->generation != s.generation) return kInvalidElement;  // from an earlier scene
-    if (ref->element < 0) return kCannotComplete;  // no such process, or no element for it
-    Element& element = s.scene.elements[static_cast<size_t>(ref->element)];
+    if (!ref) return AxError::illegalArgument;
+    if (ref->generation != s.generation) return AxError::invalidElement;  // from an earlier scene
+    if (ref->index < 0) return AxError::cannotComplete;  // no such process, or no element for it
+    SceneElement& element = s.scene.elements[static_cast<size_t>(ref->index)];
     if (element.fails) return element.error;
     *out = &element;
-    return platform::kSuccess;
+    return kSuccess;
 }
 
 // The error a call gets before it looks at its element, in the order the
 // platform would find them.
-Error gate(bool injected) {
-    if (!state().scene.trusted) return kApiDisabled;
-    if (injected) return kCannotComplete;
-    return platform::kSuccess;
+AxError gate(bool injected) {
+    if (!state().scene.trusted) return AxError::apiDisabled;
+    if (injected) return AxError::cannotComplete;
+    return kSuccess;
 }
 
 template <typename Value>
@@ -38,73 +38,50 @@ const Value* find(const std::vector<std::pair<std::string, Value>>& entries,
     return nullptr;
 }
 
-platform::Read readOne(Element* element, Error elementError, std::string_view name) {
+platform::Read readOne(SceneElement* element, AxError elementError, std::string_view name) {
     State& s = state();
     ++s.reads;
-    Error error = gate(nextCallFails());
-    if (error == platform::kSuccess) error = elementError;
-    if (error != platform::kSuccess) return {error, nullptr};
+    AxError error = gate(nextCallFails());
+    if (error == kSuccess) error = elementError;
+    if (error != kSuccess) return {error, {}};
     if (name == platform::kActionNames) {
-        if (element->actionNamesFails) return {element->actionNamesError, nullptr};
-        const Object* names = element->actionNames.get();
-        return {platform::kSuccess, names ? copyValue(names) : nullptr};
+        if (element->actionNamesFails) return {element->actionNamesError, {}};
+        return {kSuccess, handOut(element->actionNames)};
     }
-    if (const Error* code = find(element->errors, name)) return {*code, nullptr};
-    if (const Held* value = find(element->attributes, name)) {
-        const Object* object = value->get();
-        return {platform::kSuccess, object ? copyValue(object) : nullptr};
-    }
-    return {kAttributeUnsupported, nullptr};
+    if (const AxError* code = find(element->errors, name)) return {*code, {}};
+    if (const Value* value = find(element->attributes, name)) return {kSuccess, handOut(*value)};
+    return {AxError::attributeUnsupported, {}};
 }
 
-Object* newWrittenValue(const platform::WriteValue& value) {
-    using Type = platform::WriteValue::Type;
-    Object* object = nullptr;
-    switch (value.type) {
-        case Type::booleanTrue:
-            object = newObject(Object::Tag::value, Kind::boolean);
-            object->flag = true;
-            break;
-        case Type::number:
-            object = newObject(Object::Tag::value, Kind::number);
-            object->a = value.number;
-            break;
-        case Type::string:
-            object = newObject(Object::Tag::value, Kind::string);
-            object->text = std::string(value.string);
-            break;
-    }
-    return object;
+// What the tool writes: a boolean, a number or a string.
+bool writable(const Value& value) {
+    return platform::booleanIn(value) || platform::numberIn(value) || platform::stringIn(value);
 }
 
-void recordWrite(platform::Ref element, std::string_view name, const platform::WriteValue& value,
-                 Error result) {
+void recordWrite(const ElementRef& element, std::string_view name, const Value& value,
+                 AxError result) {
     std::string line = "{\"op\":\"write\",\"element\":";
     appendString(line, elementName(element));
     line += ",\"attribute\":";
     appendString(line, name);
     line += ",\"value\":";
-    switch (value.type) {
-        case platform::WriteValue::Type::booleanTrue: line += "true"; break;
-        case platform::WriteValue::Type::number: appendNumber(line, value.number); break;
-        case platform::WriteValue::Type::string: appendString(line, value.string); break;
-    }
-    line += ",\"result\":" + std::to_string(result) + "}";
+    appendTypedValue(line, value);
+    line += ",\"result\":" + std::to_string(codeOf(result)) + "}";
     addRecord(std::move(line));
 }
 
-void recordAction(platform::Ref element, std::string_view action, Error result) {
+void recordAction(const ElementRef& element, std::string_view action, AxError result) {
     std::string line = "{\"op\":\"action\",\"element\":";
     appendString(line, elementName(element));
     line += ",\"action\":";
     appendString(line, action);
-    line += ",\"result\":" + std::to_string(result) + "}";
+    line += ",\"result\":" + std::to_string(codeOf(result)) + "}";
     addRecord(std::move(line));
 }
 
 // With reads traced, each read goes into the record with what it gave, so a
 // host can tell from the record why a command found nothing.
-void traceRead(platform::Ref element, std::string_view name, const platform::Read& read) {
+void traceRead(const ElementRef& element, std::string_view name, const platform::Read& read) {
     const bool actionNames = name == platform::kActionNames;
     std::string line = actionNames ? "{\"op\":\"actionNames\",\"element\":"
                                    : "{\"op\":\"read\",\"element\":";
@@ -113,8 +90,8 @@ void traceRead(platform::Ref element, std::string_view name, const platform::Rea
         line += ",\"attribute\":";
         appendString(line, name);
     }
-    line += ",\"result\":" + std::to_string(read.error);
-    if (read.error == platform::kSuccess) {
+    line += ",\"result\":" + std::to_string(codeOf(read.error));
+    if (read.error == kSuccess) {
         line += ",\"value\":";
         appendTypedValue(line, read.value);
     }
@@ -125,18 +102,18 @@ void traceRead(platform::Ref element, std::string_view name, const platform::Rea
 bool tracing() { return state().traceReads && recording(); }
 
 // The application whose element `ref` is.
-const App* applicationOf(platform::Ref ref, Error* error) {
+const App* applicationOf(const ElementRef& ref, AxError* error) {
     const Scene& scene = state().scene;
-    *error = kIllegalArgument;
-    if (!ref || ref->tag != Object::Tag::element) return nullptr;
+    *error = AxError::illegalArgument;
+    if (!ref) return nullptr;
     if (ref->application) {
         auto found = scene.appByPid.find(ref->pid);
-        *error = kCannotComplete;
+        *error = AxError::cannotComplete;
         return found == scene.appByPid.end() ? nullptr : &scene.apps[found->second];
     }
-    if (ref->generation != state().generation || ref->element < 0) return nullptr;
+    if (ref->generation != state().generation || ref->index < 0) return nullptr;
     for (const App& app : scene.apps)
-        if (app.element == ref->element) return &app;
+        if (app.element == ref->index) return &app;
     return nullptr;
 }
 
@@ -153,21 +130,21 @@ namespace drovane::platform {
 
 using namespace sim::detail;
 
-Ref axApplication(int32_t pid) {
+ElementRef axApplication(int32_t pid) {
     const Scene& scene = state().scene;
     auto found = scene.appByPid.find(pid);
     int32_t element = found == scene.appByPid.end() ? -1 : scene.apps[found->second].element;
-    return newElement(element, pid, true);
+    return handOutElement(element, pid, true);
 }
 
-void readBatch(std::span<const Ref> elements, std::span<const std::string_view> names,
+void readBatch(std::span<const ElementRef> elements, std::span<const std::string_view> names,
                std::span<Read> out) {
     if (elements.empty() || names.empty()) return;
     ++state().queries;
     size_t index = 0;
-    for (Ref ref : elements) {
-        Element* element = nullptr;
-        Error elementError = resolve(ref, &element);
+    for (const ElementRef& ref : elements) {
+        SceneElement* element = nullptr;
+        const AxError elementError = resolve(ref, &element);
         for (std::string_view name : names) {
             out[index] = readOne(element, elementError, name);
             if (tracing()) traceRead(ref, name, out[index]);
@@ -180,44 +157,44 @@ namespace {
 
 // One round trip to an element: counted, open to injected failure, and
 // refused for an element the scene does not have.
-Error callOn(Ref element, Element** target) {
+AxError callOn(const ElementRef& element, SceneElement** target) {
     ++state().queries;
-    const Error result = gate(nextCallFails());
+    const AxError result = gate(nextCallFails());
     return result == kSuccess ? resolve(element, target) : result;
 }
 
 }  // namespace
 
-Error axSetAttribute(Ref element, std::string_view name, const WriteValue& value) {
-    Element* target = nullptr;
-    Error result = callOn(element, &target);
+AxError axSetAttribute(const ElementRef& element, std::string_view name, const Value& value) {
+    SceneElement* target = nullptr;
+    AxError result = callOn(element, &target);
+    if (result == kSuccess && !writable(value)) result = AxError::illegalArgument;
     if (result == kSuccess) {
-        const Error* code = find(target->writable, name);
-        result = code ? *code : kFailure;
+        const AxError* code = find(target->writable, name);
+        result = code ? *code : AxError::failure;
     }
     if (result == kSuccess) {
-        Held stored(newWrittenValue(value));
         bool replaced = false;
         for (auto& attribute : target->attributes) {
             if (attribute.first == name) {
-                attribute.second = std::move(stored);
+                attribute.second = value;
                 replaced = true;
                 break;
             }
         }
-        if (!replaced) target->attributes.emplace_back(std::string(name), std::move(stored));
+        if (!replaced) target->attributes.emplace_back(std::string(name), value);
     }
     if (recording()) recordWrite(element, name, value, result);
     if (result == kSuccess) react(Reaction::On::write, element, name, &value);
     return result;
 }
 
-Error axPerformAction(Ref element, std::string_view action) {
-    Element* target = nullptr;
-    Error result = callOn(element, &target);
+AxError axPerformAction(const ElementRef& element, std::string_view action) {
+    SceneElement* target = nullptr;
+    AxError result = callOn(element, &target);
     if (result == kSuccess) {
-        const Error* code = find(target->actions, action);
-        result = code ? *code : kActionUnsupported;
+        const AxError* code = find(target->actions, action);
+        result = code ? *code : AxError::actionUnsupported;
     }
     if (recording()) recordAction(element, action, result);
     if (result == kSuccess) react(Reaction::On::action, element, action, nullptr);
@@ -226,11 +203,10 @@ Error axPerformAction(Ref element, std::string_view action) {
 
 namespace {
 
-Error elementAtPosition(Ref application, float x, float y, Ref* out) {
-    *out = nullptr;
+AxError elementAtPosition(const ElementRef& application, float x, float y, ElementRef* out) {
     State& s = state();
     ++s.queries;
-    Error result = gate(nextCallFails());
+    AxError result = gate(nextCallFails());
     if (result != kSuccess) return result;
     const App* app = applicationOf(application, &result);
     if (!app) return result;
@@ -238,19 +214,20 @@ Error elementAtPosition(Ref application, float x, float y, Ref* out) {
     double px = x;
     double py = y;
     for (const HitEntry& hit : app->hitTest) {
-        const Rect4& r = hit.rect;
+        const Rect& r = hit.rect;
         if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height) {
-            *out = newElement(hit.element, 0, false);
+            *out = handOutElement(hit.element, 0, false);
             return kSuccess;
         }
     }
-    return kFailure;
+    return AxError::failure;
 }
 
 }  // namespace
 
-Error axElementAtPosition(Ref application, float x, float y, Ref* out) {
-    const Error result = elementAtPosition(application, x, y, out);
+AxError axElementAtPosition(const ElementRef& application, float x, float y, ElementRef* hit) {
+    ElementRef found;
+    const AxError result = elementAtPosition(application, x, y, &found);
     if (tracing()) {
         std::string line = "{\"op\":\"hitTest\",\"element\":";
         appendString(line, elementName(application));
@@ -258,14 +235,15 @@ Error axElementAtPosition(Ref application, float x, float y, Ref* out) {
         appendNumber(line, x);
         line += ",\"y\":";
         appendNumber(line, y);
-        line += ",\"result\":" + std::to_string(result);
+        line += ",\"result\":" + std::to_string(codeOf(result));
         if (result == kSuccess) {
             line += ",\"value\":";
-            appendTypedValue(line, *out);
+            appendTypedValue(line, Value(found));
         }
         line += '}';
         addRecord(std::move(line));
     }
+    if (result == kSuccess) *hit = std::move(found);
     return result;
 }
 
@@ -281,21 +259,23 @@ bool activateApplication(int32_t pid) {
     return running;
 }
 
-Ref windowList(uint32_t, uint32_t) {
+std::optional<std::vector<WindowInfo>> windowList() {
     State& s = state();
     ++s.queries;
-    Ref list = nullptr;
-    if (!nextCallFails() && s.scene.windowList) {
-        const Object* windows = s.scene.windows.get();
-        list = windows ? copyValue(windows) : handOut(newObject(Object::Tag::value, Kind::list));
-    }
+    const bool listed = !nextCallFails() && s.scene.windowList;
     if (tracing()) {
         std::string line = "{\"op\":\"windowList\",\"value\":";
-        appendTypedValue(line, list);
+        appendTypedValue(line, listed ? s.scene.windows : Value());
         line += '}';
         addRecord(std::move(line));
     }
-    return list;
+    if (!listed) return std::nullopt;
+    return windowsOfEntries(s.scene.windows);
 }
+
+// Every call of the simulated desktop answers at once: there is nothing to
+// batch or keep between the calls of an operation.
+void operationBegins(ReadHint) {}
+void operationEnds() {}
 
 }  // namespace drovane::platform

@@ -7,7 +7,6 @@ namespace drovane::sim {
 using namespace detail;
 
 int64_t liveReferences() { return state().liveReferences; }
-int64_t badReleases() { return state().badReleases; }
 
 int64_t queries() { return state().queries; }
 int64_t reads() { return state().reads; }

@@ -1,14 +1,12 @@
 // The inside of the simulated desktop, shared by the files of the backend:
-// the objects handed out through the seam, the loaded scene and the global
-// state (record, counters, injected failures).
+// its element handles, the loaded scene and the global state (record,
+// counters, injected failures).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,109 +14,36 @@
 
 namespace drovane::platform {
 
-struct Object;
-
-// The items of a list or a dictionary, shared by every copy of that value.
-// Each item is held (not referenced) while the container lives.
-struct Items {
-    std::vector<Object*> values;
-    std::vector<std::string> keys;  // dictionaries only, parallel to values
-    Items() = default;
-    Items(const Items&) = delete;
-    Items& operator=(const Items&) = delete;
-    ~Items();
-};
-
-struct EventData {
-    enum class Maker : uint8_t { mouse, scroll, keyboard, plain };
-    Maker maker = Maker::plain;
-    uint32_t type = 0;
-    Point location;
-    uint32_t button = 0;
-    bool clickStateSet = false;
-    int64_t clickState = 0;
-    std::vector<std::pair<uint32_t, int64_t>> fields;  // other integer fields
-    bool flagsSet = false;
-    uint64_t flags = 0;
-    uint16_t keyCode = 0;
-    bool textSet = false;
-    std::u16string units;
-    uint32_t unit = 0;
-    uint32_t wheels = 0;
-    int32_t delta[3] = {0, 0, 0};
-};
-
-// Every platform object of the sim. `refs` counts the references handed out
-// (the reference balance); `holds` counts the containers and the scene that
-// keep it. It is freed when both reach zero.
-struct Object {
-    enum class Tag : uint8_t { value, element, event, source };
-    Tag tag = Tag::value;
-    Kind kind = Kind::other;
-    int64_t refs = 0;
-    int64_t holds = 0;
-    // Numbers, booleans and boxed geometry (point: a, b; size: a, b).
-    double a = 0;
-    double b = 0;
-    bool flag = false;
-    // Elements: index into the scene's elements (-1: none), the scene they
-    // belong to, and the process of an application element (0: not one).
-    int32_t element = -1;
-    uint64_t generation = 0;
-    int32_t pid = 0;
+// An element handle of the simulated desktop: an element of the scene by its
+// index, or the application element of a process. Handles made for the tool
+// (application elements, hit-test answers, element values read) are counted
+// while they live (the reference balance); those the scene keeps in its own
+// values, lists included, are not.
+struct Element {
+    int32_t index = -1;  // into the scene's elements; -1: none
+    uint64_t generation = 0;  // the scene it belongs to
+    int32_t pid = 0;          // of an application element
     bool application = false;
-    std::string text;
-    std::shared_ptr<const Items> items;
-    std::unique_ptr<EventData> event;
+    bool handedOut = false;
+
+    Element(int32_t index, uint64_t generation, int32_t pid, bool application, bool handedOut);
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+    ~Element();
 };
 
 }  // namespace drovane::platform
 
 namespace drovane::sim::detail {
 
-using platform::Error;
-using platform::EventData;
-using platform::Items;
-using platform::Kind;
-using platform::Object;
-
-inline constexpr Error kFailure = -25200;
-inline constexpr Error kCannotComplete = -25204;
-inline constexpr Error kAttributeUnsupported = -25205;
-inline constexpr Error kActionUnsupported = -25206;
-inline constexpr Error kApiDisabled = -25211;
-
-void hold(Object* object);
-void unhold(Object* object);
-
-// A hold on an object by the scene, dropped with the holder.
-class Held {
-public:
-    Held() = default;
-    explicit Held(Object* object) : object_(object) { hold(object); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    Held(Held&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    Held& operator=(Held&& other) noexcept {
-        if (this != &other) {
-            unhold(object_);
-            object_ = std::exchange(other.object_, nullptr);
-        }
-        return *this;
-    }
-    ~Held() { unhold(object_); }
-    Object* get() const { return object_; }
-
-private:
-    Object* object_ = nullptr;
-};
-
-struct Rect4 {
-    double x = 0, y = 0, width = 0, height = 0;
-};
+using platform::AxError;
+using platform::ElementRef;
+using platform::InputEvent;
+using platform::Rect;
+using platform::Value;
 
 struct HitEntry {
-    Rect4 rect;
+    Rect rect;
     int32_t element = -1;
 };
 
@@ -128,22 +53,23 @@ struct App {
     bool running = true;
     std::vector<HitEntry> hitTest;
     bool hitTestFails = false;
-    Error hitTestError = 0;
+    AxError hitTestError = AxError::success;
 };
 
-struct Element {
+// An element of the scene: what reads, writes and actions on it answer.
+struct SceneElement {
     std::string id;
-    // Attribute values (null: a successful read of no value), held by the
-    // scene. Few per element, so a linear search beats hashing.
-    std::vector<std::pair<std::string, Held>> attributes;
-    std::vector<std::pair<std::string, Error>> errors;
-    std::vector<std::pair<std::string, Error>> actions;
-    std::vector<std::pair<std::string, Error>> writable;
-    Held actionNames;  // what reading the action names returns (null: no value)
+    // Attribute values (none: a successful read of no value). Few per
+    // element, so a linear search beats hashing.
+    std::vector<std::pair<std::string, Value>> attributes;
+    std::vector<std::pair<std::string, AxError>> errors;
+    std::vector<std::pair<std::string, AxError>> actions;
+    std::vector<std::pair<std::string, AxError>> writable;
+    Value actionNames;  // what reading the action names returns
     bool actionNamesFails = false;
-    Error actionNamesError = 0;
+    AxError actionNamesError = AxError::success;
     bool fails = false;  // every call on the element fails with `error`
-    Error error = 0;
+    AxError error = AxError::success;
     // Text typed while this element is its application's focused element
     // goes into its value.
     bool editable = false;
@@ -169,20 +95,20 @@ struct Change {
     int32_t other = -1;
     int32_t pid = 0;
     std::string attribute;
-    Held value;
-    Rect4 rect;
+    Value value;
+    Rect rect;
     double windowNumber = 0;
 };
 
 // What the scene does when the tool acts on one of its elements: after a
 // successful action, or a successful write of an attribute (of one value
-// only, when `value` is set).
+// only, when `value` is not none).
 struct Reaction {
     enum class On : uint8_t { action, write };
     On on = On::action;
     int32_t element = -1;
     std::string name;
-    Held value;
+    Value value;
     bool once = false;
     bool fired = false;
     std::vector<Change> changes;
@@ -192,21 +118,19 @@ struct Scene {
     bool trusted = false;
     bool pointerKnown = true;
     platform::Point pointer;
-    bool eventSource = true;
+    bool eventSource = true;  // no effect: events carry no source
     std::vector<App> apps;
     std::unordered_map<int32_t, size_t> appByPid;
-    std::vector<Element> elements;
+    std::vector<SceneElement> elements;
     bool windowList = true;  // false: the window server gives no list
-    Held windows;            // null: an empty list
+    Value windows{platform::List{}};
     std::vector<Reaction> reactions;
 };
 
 struct State {
     Scene scene;
     uint64_t generation = 1;
-    std::unordered_set<const Object*> alive;
     int64_t liveReferences = 0;
-    int64_t badReleases = 0;
     int64_t queries = 0;
     int64_t reads = 0;
     int64_t failCall = -1;
@@ -221,12 +145,13 @@ struct State {
 
 State& state();
 
-// Objects.
-Object* newObject(Object::Tag tag, Kind kind);  // no reference, no hold
-Object* handOut(Object* object);                // +1 reference
-// A new object with the same value as a scene value, handed out (+1).
-Object* copyValue(const Object* value);
-Object* newElement(int32_t element, int32_t pid, bool application);  // handed out
+// Element handles. The scene's own, in the values it keeps, are not counted.
+ElementRef sceneElement(int32_t index, uint64_t generation);
+// A handle for the tool, counted while it lives.
+ElementRef handOutElement(int32_t index, int32_t pid, bool application);
+// A copy of a scene value for the tool: an element becomes a handle of the
+// tool's own (those in lists stay the scene's).
+Value handOut(const Value& value);
 
 // Calls that can be made to fail; true when this one is the injected one.
 bool nextCallFails();
@@ -239,15 +164,18 @@ void addRecord(std::string entry);
 void appendNumber(std::string& out, double value);
 void appendString(std::string& out, std::string_view text);
 std::string utf8OfUnits(std::u16string_view units);
-std::string elementName(const Object* element);
+std::string elementName(const ElementRef& element);
 // A value in the scene's typed-value notation ({"point":[1,2]}, ...), null
 // for no value.
-void appendTypedValue(std::string& out, const Object* value);
+void appendTypedValue(std::string& out, const Value& value);
+
+// The error of a scene's code, and the code of an error in the record.
+inline AxError errorOf(int32_t code) { return static_cast<AxError>(code); }
+inline int32_t codeOf(AxError error) { return static_cast<int32_t>(error); }
 
 // Reactions: after the tool acted on an element successfully, and after a
 // key went down for an application (pid 0: the frontmost one).
-void react(Reaction::On on, const Object* element, std::string_view name,
-           const platform::WriteValue* written);
-void keyTyped(const EventData& event, int32_t pid);
+void react(Reaction::On on, const ElementRef& element, std::string_view name, const Value* written);
+void keyTyped(const InputEvent& event, int32_t pid);
 
 }  // namespace drovane::sim::detail

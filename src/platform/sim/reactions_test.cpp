@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/owned.h"
 #include "platform/platform.h"
 #include "platform/sim/record_lines.h"
 #include "platform/sim/sim.h"
@@ -15,7 +14,8 @@ namespace drovane {
 namespace {
 
 namespace p = platform;
-using p::Owned;
+using p::AxError;
+using p::ElementRef;
 using Lines = std::vector<std::string>;
 
 // Every element sits in process 1's hit-test at x = 10 * its place, so a
@@ -46,10 +46,7 @@ std::string sceneWith(const std::string& reactions) {
 
 class Reactions : public ::testing::Test {
 protected:
-    void TearDown() override {
-        sim::traceReads(false);
-        EXPECT_EQ(sim::badReleases(), 0);
-    }
+    void TearDown() override { sim::traceReads(false); }
     void load(const std::string& reactions) {
         std::string why;
         std::vector<std::string> warnings;
@@ -57,32 +54,29 @@ protected:
         ASSERT_TRUE(warnings.empty());
     }
     // The element of process 1 at x, or none.
-    static Owned at(float x, int32_t pid = 1) {
-        Owned app(p::axApplication(pid));
-        Owned found;
-        p::axElementAtPosition(app.get(), x, 5, found.out());
+    static ElementRef at(float x, int32_t pid = 1) {
+        ElementRef found;
+        p::axElementAtPosition(p::axApplication(pid), x, 5, &found);
         return found;
     }
     // How the traced record shows a read of the element at x.
-    static std::string traced(p::Ref element, std::string_view name) {
+    static std::string traced(const ElementRef& element, std::string_view name) {
         sim::clearRecord();
         sim::traceReads(true);
         p::Read out;
         p::readBatch({&element, 1}, {&name, 1}, {&out, 1});
-        Owned value(out.value);
         sim::traceReads(false);
         return sim::record().empty() ? "" : sim::record().back();
     }
     static std::string tracedWindows() {
         sim::clearRecord();
         sim::traceReads(true);
-        Owned list(p::windowList(0, 0));
+        p::windowList();
         sim::traceReads(false);
         return sim::record().back();
     }
-    static p::Error press(float x, std::string_view action = "AXPress") {
-        Owned element = at(x);
-        return p::axPerformAction(element.get(), action);
+    static AxError press(float x, std::string_view action = "AXPress") {
+        return p::axPerformAction(at(x), action);
     }
 };
 
@@ -121,12 +115,12 @@ TEST_F(Reactions, EachChangeAsLaterReadsSeeIt) {
     for (const Case& c : cases) {
         load(R"([{"on": {"action": "AXPress", "element": "button"}, "do": [)" + c.change + "]}]");
         // x = -1 reads the application element.
-        Owned element = c.x < 0 ? Owned(p::axApplication(1)) : at(c.x);
+        const ElementRef element = c.x < 0 ? p::axApplication(1) : at(c.x);
         ASSERT_TRUE(element) << c.change;
-        std::string line = traced(element.get(), c.attribute);
+        std::string line = traced(element, c.attribute);
         EXPECT_EQ(line.substr(line.find("\"result\"")), c.before) << c.change;
-        EXPECT_EQ(press(5), p::kSuccess);
-        line = traced(element.get(), c.attribute);
+        EXPECT_EQ(press(5), AxError::success);
+        line = traced(element, c.attribute);
         EXPECT_EQ(line.substr(line.find("\"result\"")), c.after) << c.change;
     }
 }
@@ -139,11 +133,11 @@ TEST_F(Reactions, HitTestAndWindowListChanges) {
                      {"removeWindow": 7}]}])");
     EXPECT_EQ(tracedWindows(),
               R"({"op":"windowList","value":[{"dict":{"kCGWindowNumber":7}},{"dict":{"kCGWindowNumber":8}}]})");
-    ASSERT_EQ(press(5), p::kSuccess);
-    Owned covered = at(35);
-    Owned row = at(15);
-    EXPECT_TRUE(p::sameElement(covered.get(), row.get()));  // the new entry comes first
-    Owned none = at(45);
+    ASSERT_EQ(press(5), AxError::success);
+    const ElementRef covered = at(35);
+    const ElementRef row = at(15);
+    EXPECT_TRUE(p::sameElement(covered, row));  // the new entry comes first
+    const ElementRef none = at(45);
     EXPECT_FALSE(none);
     EXPECT_EQ(tracedWindows(),
               R"({"op":"windowList","value":[{"dict":{"kCGWindowNumber":9}},{"dict":{"kCGWindowNumber":8}}]})");
@@ -151,10 +145,10 @@ TEST_F(Reactions, HitTestAndWindowListChanges) {
 
 TEST_F(Reactions, ARemovedElementIsGoneForReferencesHeldBefore) {
     load(R"([{"on": {"action": "AXPress", "element": "button"}, "do": [{"remove": "extra"}]}])");
-    Owned extra = at(45);
+    const ElementRef extra = at(45);
     ASSERT_TRUE(extra);
-    ASSERT_EQ(press(5), p::kSuccess);
-    EXPECT_EQ(traced(extra.get(), "AXRole"),
+    ASSERT_EQ(press(5), AxError::success);
+    EXPECT_EQ(traced(extra, "AXRole"),
               R"({"op":"read","element":"extra","attribute":"AXRole","result":-25202})");
     EXPECT_FALSE(at(45));
 }
@@ -170,56 +164,54 @@ TEST_F(Reactions, WhenAReactionFires) {
               "do": [{"append": {"element": "window", "attribute": "AXLog", "value": "go"}}]},
              {"on": {"write": "AXValue", "element": "row"},
               "do": [{"append": {"element": "window", "attribute": "AXLog", "value": "any"}}]}])");
-    Owned window = at(35);
-    Owned row = at(15);
-    EXPECT_EQ(press(5), p::kSuccess);
-    EXPECT_EQ(press(5), p::kSuccess);
-    EXPECT_EQ(press(5, "AXPick"), -25206);  // refused: no reaction
+    const ElementRef window = at(35);
+    const ElementRef row = at(15);
+    EXPECT_EQ(press(5), AxError::success);
+    EXPECT_EQ(press(5), AxError::success);
+    EXPECT_EQ(press(5, "AXPick"), AxError::actionUnsupported);  // refused: no reaction
     EXPECT_EQ(sim::record(), (Lines{R"({"op":"action","element":"button","action":"AXPress","result":0})",
                                     R"({"op":"reaction","index":0})",
                                     R"({"op":"action","element":"button","action":"AXPress","result":0})",
                                     R"({"op":"action","element":"button","action":"AXPick","result":-25206})"}));
-    p::axSetAttribute(row.get(), "AXSelected", {p::WriteValue::Type::booleanTrue, 0, {}});
-    p::axSetAttribute(row.get(), "AXValue", {p::WriteValue::Type::string, 0, "stop"});
-    p::axSetAttribute(row.get(), "AXValue", {p::WriteValue::Type::string, 0, "go"});
-    EXPECT_EQ(traced(window.get(), "AXLog"),
+    p::axSetAttribute(row, "AXSelected", p::Value(true));
+    p::axSetAttribute(row, "AXValue", p::Value("stop"));
+    p::axSetAttribute(row, "AXValue", p::Value("go"));
+    EXPECT_EQ(traced(window, "AXLog"),
               R"({"op":"read","element":"window","attribute":"AXLog","result":0,"value":["selected","any","go","any"]})");
-    EXPECT_EQ(traced(window.get(), "AXTitle"),
+    EXPECT_EQ(traced(window, "AXTitle"),
               R"({"op":"read","element":"window","attribute":"AXTitle","result":0,"value":"once"})");
 }
 
 TEST_F(Reactions, TypedTextGoesIntoTheFocusedEditableField) {
     load("[]");
-    Owned field = at(25);
-    auto type = [](std::u16string_view text, int32_t pid, uint16_t keyCode = 0) {
-        Owned down(p::keyboardEventCreate(nullptr, keyCode, true));
-        Owned up(p::keyboardEventCreate(nullptr, keyCode, false));
-        if (!text.empty()) {
-            p::eventSetUnicodeString(down.get(), {text.data(), text.size()});
-            p::eventSetUnicodeString(up.get(), {text.data(), text.size()});
+    const ElementRef field = at(25);
+    auto type = [](std::u16string_view text, int32_t pid,
+                   std::optional<p::Key> key = std::nullopt) {
+        p::InputEvent pair[2];
+        pair[0].type = p::EventType::keyDown;
+        pair[1].type = p::EventType::keyUp;
+        for (p::InputEvent& event : pair) {
+            event.key = key;
+            event.text = {text.data(), text.size()};
         }
-        if (pid == 0) {
-            p::eventPost(0, down.get());
-            p::eventPost(0, up.get());
-        } else {
-            p::eventPostToPid(pid, down.get());
-            p::eventPostToPid(pid, up.get());
-        }
+        p::Target target;
+        if (pid != 0) target.process = pid;
+        p::postEvents(pair, target);
     };
-    constexpr uint16_t kDelete = 51;
-    constexpr uint16_t kReturn = 36;
+    constexpr p::Key kDelete = p::Key::deleteBackward;
+    constexpr p::Key kReturn = p::Key::returnKey;
     type(u"c", 1);
     type(u"\u00e9", 0);            // two applications, neither frontmost: nowhere
     type(u"e\u0301", 1);           // one cluster of two characters
     type(u"\U0001F44D\U0001F3FD", 1);  // one cluster of two emoji
     type(u"x", 2);                 // another process: not this field
     type(u"", 1, kReturn);         // a key without text changes nothing
-    EXPECT_EQ(traced(field.get(), "AXValue"),
+    EXPECT_EQ(traced(field, "AXValue"),
               "{\"op\":\"read\",\"element\":\"field\",\"attribute\":\"AXValue\",\"result\":0,"
               "\"value\":\"abce\u0301\U0001F44D\U0001F3FD\"}");
     type(u"", 1, kDelete);
     type(u"", 1, kDelete);
-    EXPECT_EQ(traced(field.get(), "AXValue"),
+    EXPECT_EQ(traced(field, "AXValue"),
               "{\"op\":\"read\",\"element\":\"field\",\"attribute\":\"AXValue\",\"result\":0,"
               "\"value\":\"abc\"}");
 }
@@ -227,17 +219,18 @@ TEST_F(Reactions, TypedTextGoesIntoTheFocusedEditableField) {
 TEST_F(Reactions, SystemWideKeysGoToTheFrontmostApplication) {
     load(R"([{"on": {"action": "AXPress", "element": "button"},
               "do": [{"set": {"element": "app", "attribute": "AXFrontmost", "value": true}}]}])");
-    Owned field = at(25);
+    const ElementRef field = at(25);
     auto typeSystemWide = [] {
         const std::u16string_view text = u"z";
-        Owned down(p::keyboardEventCreate(nullptr, 0, true));
-        p::eventSetUnicodeString(down.get(), {text.data(), text.size()});
-        p::eventPost(0, down.get());
+        p::InputEvent down;
+        down.type = p::EventType::keyDown;
+        down.text = {text.data(), text.size()};
+        p::postEvents({&down, 1}, {});
     };
     typeSystemWide();  // two applications and none frontmost: nowhere
-    EXPECT_EQ(press(5), p::kSuccess);
+    EXPECT_EQ(press(5), AxError::success);
     typeSystemWide();
-    EXPECT_EQ(traced(field.get(), "AXValue"),
+    EXPECT_EQ(traced(field, "AXValue"),
               R"({"op":"read","element":"field","attribute":"AXValue","result":0,"value":"abz"})");
 }
 

@@ -94,62 +94,73 @@ std::string utf8OfUnits(std::u16string_view units) {
     return out;
 }
 
-std::string elementName(const Object* element) {
+std::string elementName(const ElementRef& element) {
     const State& s = state();
-    if (element && element->tag == Object::Tag::element && element->generation == s.generation &&
-        element->element >= 0 && static_cast<size_t>(element->element) < s.scene.elements.size())
-        return s.scene.elements[static_cast<size_t>(element->element)].id;
-    if (element && element->tag == Object::Tag::element && element->application)
-        return "app:" + std::to_string(element->pid);
+    if (element && element->generation == s.generation && element->index >= 0 &&
+        static_cast<size_t>(element->index) < s.scene.elements.size())
+        return s.scene.elements[static_cast<size_t>(element->index)].id;
+    if (element && element->application) return "app:" + std::to_string(element->pid);
     return "?";
 }
 
-void appendTypedValue(std::string& out, const Object* value) {
-    if (!value) {
-        out += "null";
-        return;
-    }
-    auto pair = [&out](std::string_view form, double a, double b) {
-        out += "{\"";
-        out += form;
-        out += "\":[";
-        appendNumber(out, a);
-        out += ',';
-        appendNumber(out, b);
-        out += "]}";
-    };
-    switch (value->kind) {
-        case Kind::string: appendString(out, value->text); return;
-        case Kind::number: appendNumber(out, value->a); return;
-        case Kind::boolean: out += value->flag ? "true" : "false"; return;
-        case Kind::element:
-            out += "{\"element\":";
-            appendString(out, elementName(value));
-            out += '}';
-            return;
-        case Kind::boxedPoint: pair("point", value->a, value->b); return;
-        case Kind::boxedSize: pair("size", value->a, value->b); return;
-        case Kind::boxedOther: out += "{\"boxed\":null}"; return;
-        case Kind::list:
-        case Kind::dictionary: {
-            const bool dictionary = value->kind == Kind::dictionary;
-            out += dictionary ? "{\"dict\":{" : "[";
-            if (value->items) {
-                const Items& items = *value->items;
-                for (size_t i = 0; i < items.values.size(); ++i) {
-                    if (i > 0) out += ',';
-                    if (dictionary) {
-                        appendString(out, items.keys[i]);
-                        out += ':';
-                    }
-                    appendTypedValue(out, items.values[i]);
-                }
-            }
-            out += dictionary ? "}}" : "]";
-            return;
+namespace {
+
+void appendPair(std::string& out, std::string_view form, double a, double b) {
+    out += "{\"";
+    out += form;
+    out += "\":[";
+    appendNumber(out, a);
+    out += ',';
+    appendNumber(out, b);
+    out += "]}";
+}
+
+// Writes each kind of value in the scene's notation.
+struct TypedWriter {
+    std::string& out;
+
+    void operator()(std::monostate) const { out += "null"; }
+    void operator()(const std::string& text) const { appendString(out, text); }
+    void operator()(double number) const { appendNumber(out, number); }
+    void operator()(int64_t number) const { out += std::to_string(number); }
+    void operator()(bool flag) const { out += flag ? "true" : "false"; }
+    void operator()(const platform::Boxed& boxed) const {
+        switch (boxed.shape) {
+            case platform::Boxed::Shape::point: return appendPair(out, "point", boxed.first, boxed.second);
+            case platform::Boxed::Shape::size: return appendPair(out, "size", boxed.first, boxed.second);
+            case platform::Boxed::Shape::other: out += "{\"boxed\":null}"; return;
         }
-        default: out += "{\"other\":null}"; return;
     }
+    void operator()(const ElementRef& element) const {
+        out += "{\"element\":";
+        appendString(out, elementName(element));
+        out += '}';
+    }
+    void operator()(const platform::List& list) const {
+        out += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) out += ',';
+            appendTypedValue(out, list[i]);
+        }
+        out += ']';
+    }
+    void operator()(const platform::Dictionary& dictionary) const {
+        out += "{\"dict\":{";
+        for (size_t i = 0; i < dictionary.size(); ++i) {
+            if (i > 0) out += ',';
+            appendString(out, dictionary[i].first);
+            out += ':';
+            appendTypedValue(out, dictionary[i].second);
+        }
+        out += "}}";
+    }
+    void operator()(platform::Unknown) const { out += "{\"other\":null}"; }
+};
+
+}  // namespace
+
+void appendTypedValue(std::string& out, const Value& value) {
+    std::visit(TypedWriter{out}, value.data);
 }
 
 }  // namespace drovane::sim::detail

@@ -1,21 +1,20 @@
 // Readable names beside the numbers of a posted event in the record: the
-// event type, the key of a key code and the modifiers of the flags, spelled
-// as the tool's protocol spells keys and modifiers.
+// event type, the named key and the modifiers, spelled as the tool's
+// protocol spells keys and modifiers.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace drovane::sim::detail {
 
-// The name of an event type ("leftMouseDown"), empty when it has none.
-std::string_view eventTypeName(uint32_t type);
-// The named key with this key code ("return"), empty for the others (the
-// key code a text is typed with included).
-std::string_view keyName(uint16_t keyCode);
-// The modifiers of the flags as a JSON list, ["cmd","shift"]; bits that are
-// no modifier are left out.
-void appendModifierNames(std::string& out, uint64_t flags);
+// The name of an event type ("leftMouseDown").
+std::string_view eventTypeName(platform::EventType type);
+// The protocol's name of a named key ("return").
+std::string_view keyName(platform::Key key);
+// The modifiers as a JSON list, ["cmd","shift"].
+void appendModifierNames(std::string& out, platform::Modifiers modifiers);
 
 }  // namespace drovane::sim::detail

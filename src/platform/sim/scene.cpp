@@ -67,45 +67,30 @@ void Loader::pair(const Json& value, const std::string& where, double* first, do
     *second = numberAt(value[1], where);
 }
 
-Rect4 Loader::rect(const Json& value, const std::string& where) {
+Rect Loader::rect(const Json& value, const std::string& where) {
     if (!value.is_array() || value.size() != 4) fail(where, "expected [x, y, width, height]");
     return {numberAt(value[0], where), numberAt(value[1], where), numberAt(value[2], where),
             numberAt(value[3], where)};
 }
 
-Object* Loader::value(const Json& json, const std::string& where, bool top) {
+Value Loader::value(const Json& json, const std::string& where, bool top) {
     switch (json.type()) {
-        case Json::value_t::null: {
-            if (top) return nullptr;
-            return newObject(Object::Tag::value, Kind::other);
-        }
-        case Json::value_t::string: {
-            Object* object = newObject(Object::Tag::value, Kind::string);
-            object->text = json.get<std::string>();
-            return object;
-        }
-        case Json::value_t::boolean: {
-            Object* object = newObject(Object::Tag::value, Kind::boolean);
-            object->flag = json.get<bool>();
-            return object;
-        }
+        case Json::value_t::null:
+            return top ? Value() : Value(platform::Unknown{});
+        case Json::value_t::string:
+            return Value(json.get<std::string>());
+        case Json::value_t::boolean:
+            return Value(json.get<bool>());
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: {
-            Object* object = newObject(Object::Tag::value, Kind::number);
-            object->a = json.get<double>();
-            return object;
-        }
+        case Json::value_t::number_float:
+            return Value(json.get<double>());
         case Json::value_t::array: {
-            auto items = std::make_shared<Items>();
-            for (size_t i = 0; i < json.size(); ++i) {
-                Object* item = value(json[i], where + "[" + std::to_string(i) + "]", false);
-                items->values.push_back(item);
-                hold(item);
-            }
-            Object* object = newObject(Object::Tag::value, Kind::list);
-            object->items = std::move(items);
-            return object;
+            platform::List items;
+            items.reserve(json.size());
+            for (size_t i = 0; i < json.size(); ++i)
+                items.push_back(value(json[i], where + "[" + std::to_string(i) + "]", false));
+            return Value(std::move(items));
         }
         case Json::value_t::object:
             return boxed(json, where);
@@ -114,49 +99,35 @@ Object* Loader::value(const Json& json, const std::string& where, bool top) {
     }
 }
 
-Object* Loader::boxed(const Json& json, const std::string& where) {
+Value Loader::boxed(const Json& json, const std::string& where) {
     if (json.size() != 1)
         fail(where, "a typed object has one key: element, point, size, boxed, dict or other");
     const std::string& key = json.begin().key();
     const Json& inner = json.begin().value();
     std::string at = where + "." + key;
-    if (key == "element") {
-        int32_t index = elementId(inner, at);
-        Object* object = newObject(Object::Tag::element, Kind::element);
-        object->element = index;
-        object->generation = generation;
-        return object;
-    }
+    if (key == "element") return Value(sceneElement(elementId(inner, at), generation));
     if (key == "point" || key == "size") {
-        double first = 0, second = 0;
-        pair(inner, at, &first, &second);
-        Object* object =
-            newObject(Object::Tag::value, key == "point" ? Kind::boxedPoint : Kind::boxedSize);
-        object->a = first;
-        object->b = second;
-        return object;
+        platform::Boxed box;
+        box.shape = key == "point" ? platform::Boxed::Shape::point : platform::Boxed::Shape::size;
+        pair(inner, at, &box.first, &box.second);
+        return Value(box);
     }
-    if (key == "boxed") return newObject(Object::Tag::value, Kind::boxedOther);
-    if (key == "other") return newObject(Object::Tag::value, Kind::other);
+    if (key == "boxed") return Value(platform::Boxed{});
+    if (key == "other") return Value(platform::Unknown{});
     if (key == "dict") return dictionary(inner, at);
     fail(where, "unknown typed object \"" + key + "\"");
 }
 
-Object* Loader::dictionary(const Json& json, const std::string& where) {
+Value Loader::dictionary(const Json& json, const std::string& where) {
     if (!json.is_object()) fail(where, "expected an object");
-    auto items = std::make_shared<Items>();
-    for (const auto& item : json.items()) {
-        Object* entry = value(item.value(), where + "." + item.key(), false);
-        items->keys.push_back(item.key());
-        items->values.push_back(entry);
-        hold(entry);
-    }
-    Object* object = newObject(Object::Tag::value, Kind::dictionary);
-    object->items = std::move(items);
-    return object;
+    platform::Dictionary entries;
+    entries.reserve(json.size());
+    for (const auto& item : json.items())
+        entries.emplace_back(item.key(), value(item.value(), where + "." + item.key(), false));
+    return Value(std::move(entries));
 }
 
-Object* Loader::windowEntry(const Json& json, const std::string& where) {
+Value Loader::windowEntry(const Json& json, const std::string& where) {
     bool plain = json.is_object() && json.size() != 1;
     if (json.is_object() && json.size() == 1) {
         const std::string& key = json.begin().key();
@@ -175,15 +146,15 @@ size_t Loader::appIndex(const Json& pid, const std::string& where) {
 
 namespace {
 
-std::vector<std::pair<std::string, Error>> codes(const Json& json, const std::string& where) {
+std::vector<std::pair<std::string, AxError>> codes(const Json& json, const std::string& where) {
     if (!json.is_object()) fail(where, "expected an object of error codes");
-    std::vector<std::pair<std::string, Error>> out;
+    std::vector<std::pair<std::string, AxError>> out;
     for (const auto& item : json.items())
-        out.emplace_back(item.key(), int32At(item.value(), where + "." + item.key()));
+        out.emplace_back(item.key(), errorOf(int32At(item.value(), where + "." + item.key())));
     return out;
 }
 
-void loadElement(Loader& loader, const std::string& id, const Json& json, Element& out) {
+void loadElement(Loader& loader, const std::string& id, const Json& json, SceneElement& out) {
     std::string where = "elements." + id;
     onlyKeys(json, where,
              {"attributes", "errors", "actions", "actionNames", "actionNamesError", "writable",
@@ -194,36 +165,28 @@ void loadElement(Loader& loader, const std::string& id, const Json& json, Elemen
         if (!attributes.is_object()) fail(where + ".attributes", "expected an object");
         for (const auto& item : attributes.items())
             out.attributes.emplace_back(
-                item.key(),
-                Held(loader.value(item.value(), where + ".attributes." + item.key(), true)));
+                item.key(), loader.value(item.value(), where + ".attributes." + item.key(), true));
     }
     if (json.contains("errors")) {
         for (auto& [name, code] : codes(json["errors"], where + ".errors"))
-            if (code != 0) out.errors.emplace_back(name, code);
+            if (code != AxError::success) out.errors.emplace_back(name, code);
     }
     if (json.contains("actions")) out.actions = codes(json["actions"], where + ".actions");
     if (json.contains("writable")) out.writable = codes(json["writable"], where + ".writable");
     if (json.contains("actionNames")) {
-        out.actionNames = Held(loader.value(json["actionNames"], where + ".actionNames", true));
+        out.actionNames = loader.value(json["actionNames"], where + ".actionNames", true);
     } else {
-        auto items = std::make_shared<Items>();
-        for (const auto& action : out.actions) {
-            Object* name = newObject(Object::Tag::value, Kind::string);
-            name->text = action.first;
-            items->values.push_back(name);
-            hold(name);
-        }
-        Object* list = newObject(Object::Tag::value, Kind::list);
-        list->items = std::move(items);
-        out.actionNames = Held(list);
+        platform::List names;
+        for (const auto& action : out.actions) names.emplace_back(action.first);
+        out.actionNames = Value(std::move(names));
     }
     if (json.contains("actionNamesError")) {
-        out.actionNamesError = int32At(json["actionNamesError"], where + ".actionNamesError");
-        out.actionNamesFails = out.actionNamesError != 0;
+        out.actionNamesError = errorOf(int32At(json["actionNamesError"], where + ".actionNamesError"));
+        out.actionNamesFails = out.actionNamesError != AxError::success;
     }
     if (json.contains("error")) {
-        out.error = int32At(json["error"], where + ".error");
-        out.fails = out.error != 0;
+        out.error = errorOf(int32At(json["error"], where + ".error"));
+        out.fails = out.error != AxError::success;
     }
     if (json.contains("editable")) out.editable = booleanAt(json["editable"], where + ".editable");
 }
@@ -250,8 +213,8 @@ void loadApp(Loader& loader, const Json& json, const std::string& where) {
         }
     }
     if (json.contains("hitTestError")) {
-        out.hitTestError = int32At(json["hitTestError"], where + ".hitTestError");
-        out.hitTestFails = out.hitTestError != 0;
+        out.hitTestError = errorOf(int32At(json["hitTestError"], where + ".hitTestError"));
+        out.hitTestFails = out.hitTestError != AxError::success;
     }
     if (scene.appByPid.contains(out.pid))
         fail(where + ".pid", "pid " + std::to_string(out.pid) + " appears twice");
@@ -299,15 +262,11 @@ void loadScene(Loader& loader, const Json& json) {
             scene.windowList = false;
         } else {
             if (!windows.is_array()) fail("windows", "expected a list or null");
-            auto items = std::make_shared<Items>();
-            for (size_t i = 0; i < windows.size(); ++i) {
-                Object* entry = loader.windowEntry(windows[i], "windows[" + std::to_string(i) + "]");
-                items->values.push_back(entry);
-                hold(entry);
-            }
-            Object* list = newObject(Object::Tag::value, Kind::list);
-            list->items = std::move(items);
-            scene.windows = Held(list);
+            platform::List entries;
+            entries.reserve(windows.size());
+            for (size_t i = 0; i < windows.size(); ++i)
+                entries.push_back(loader.windowEntry(windows[i], "windows[" + std::to_string(i) + "]"));
+            scene.windows = Value(std::move(entries));
         }
     }
     if (json.contains("reactions")) loader.reactions(json["reactions"]);

@@ -145,17 +145,17 @@ struct Checker {
     // An entry is never reached when its rect is empty or lies inside the
     // rect of an entry before it: the first entry containing a point answers.
     void hitTest(const std::string& where, const Json& entries) {
-        std::vector<Rect4> boxes;
+        std::vector<Rect> boxes;
         for (size_t i = 0; i < entries.size(); ++i) {
             const Json& rect = entries[i]["rect"];
-            const Rect4 box{rect[0].get<double>(), rect[1].get<double>(), rect[2].get<double>(),
+            const Rect box{rect[0].get<double>(), rect[1].get<double>(), rect[2].get<double>(),
                             rect[3].get<double>()};
             const std::string at = where + "[" + std::to_string(i) + "]";
             if (!(box.width > 0 && box.height > 0)) {
                 warn(at, "never reached: its rect is empty");
             } else {
                 for (size_t j = 0; j < boxes.size(); ++j) {
-                    const Rect4& earlier = boxes[j];
+                    const Rect& earlier = boxes[j];
                     if (earlier.x <= box.x && earlier.y <= box.y &&
                         box.x + box.width <= earlier.x + earlier.width &&
                         box.y + box.height <= earlier.y + earlier.height) {

@@ -38,15 +38,16 @@ struct Loader {
 
     int32_t elementId(const Json& value, const std::string& where);
     void pair(const Json& value, const std::string& where, double* first, double* second);
-    Rect4 rect(const Json& value, const std::string& where);
+    Rect rect(const Json& value, const std::string& where);
     // A typed value; null stands for "no value" at the top of an attribute
-    // and for a null object inside a container (which cannot hold nothing).
-    Object* value(const Json& json, const std::string& where, bool top);
-    Object* boxed(const Json& json, const std::string& where);
-    Object* dictionary(const Json& json, const std::string& where);
+    // and for a value of an unknown kind inside a container (which cannot
+    // hold nothing).
+    Value value(const Json& json, const std::string& where, bool top);
+    Value boxed(const Json& json, const std::string& where);
+    Value dictionary(const Json& json, const std::string& where);
     // A window-list entry: a typed value, or a plain object read as a
     // dictionary.
-    Object* windowEntry(const Json& json, const std::string& where);
+    Value windowEntry(const Json& json, const std::string& where);
     size_t appIndex(const Json& pid, const std::string& where);
     void reactions(const Json& json);
 };

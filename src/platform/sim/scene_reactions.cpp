@@ -47,8 +47,10 @@ Change change(Loader& loader, const Json& json, const std::string& where) {
         case Op::append:
         case Op::removeFrom:
             onlyKeys(body, at, {"element", "attribute", "value"});
-            out.value = Held(loader.value(required(body, "value", at), at + ".value",
-                                          /*top=*/out.op == Op::set));
+            // Only a set can leave an attribute with no value; a list holds
+            // something.
+            out.value = loader.value(required(body, "value", at), at + ".value",
+                                     /*top=*/out.op == Op::set);
             [[fallthrough]];
         case Op::unset:
             if (out.op == Op::unset) onlyKeys(body, at, {"element", "attribute"});
@@ -73,7 +75,7 @@ Change change(Loader& loader, const Json& json, const std::string& where) {
             out.element = loader.elementId(required(body, "element", at), at + ".element");
             break;
         case Op::addWindow:
-            out.value = Held(loader.windowEntry(body, at));
+            out.value = loader.windowEntry(body, at);
             break;
         case Op::removeWindow:
             out.windowNumber = numberAt(body, at);
@@ -115,7 +117,7 @@ void Loader::reactions(const Json& json) {
                 const Json& value = trigger["value"];
                 if (!value.is_string() && !value.is_number() && value != Json(true))
                     fail(on + ".value", "expected a string, a number or true (what the tool writes)");
-                reaction.value = Held(this->value(value, on + ".value", false));
+                reaction.value = this->value(value, on + ".value", false);
             }
         } else {
             fail(on, "expected {\"action\": name, \"element\": id} or "

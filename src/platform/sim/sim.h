@@ -46,13 +46,10 @@ void appendRecord(std::string entry);
 // default; a scene load leaves it as it is.
 void traceReads(bool on);
 
-// Reference accounting: obtained minus released over the whole run (not
-// cleared by load(), since references may outlive a scene). Items borrowed
-// from lists and dictionaries are not counted.
+// Reference accounting: the element handles the tool holds now, every one
+// it got through the seam (not cleared by load(), since handles may outlive
+// a scene). The scene's own are not counted.
 int64_t liveReferences();
-// Releases of a reference that was already gone, or of one never obtained
-// (a borrowed item): always a bug.
-int64_t badReleases();
 
 // Platform round trips (each non-empty readBatch call, write, action,
 // element-at-position and window-list request counts one) and single

@@ -1,3 +1,5 @@
+// The simulated desktop through the seam: values, errors, hit-test, writes,
+// failure injection, the record and the window list.
 #include "platform/sim/sim.h"
 
 #include <cmath>
@@ -9,15 +11,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/owned.h"
 #include "platform/platform.h"
+#include "platform/sim/desktop.h"
+#include "platform/window_entries.h"
 
 namespace drovane {
 namespace {
 
 namespace p = platform;
-using p::Kind;
-using p::Owned;
+using p::AxError;
+using p::ElementRef;
+using p::Value;
 using ::testing::ElementsAre;
 
 constexpr const char* kScene = R"({
@@ -47,10 +51,17 @@ constexpr const char* kScene = R"({
   },
   "windows": [
     {"dict": {"kCGWindowNumber": 7, "kCGWindowBounds": {"dict": {"X": 0, "Y": 25, "Width": 1512, "Height": 957}}}},
-    "not a window",
     {"kCGWindowNumber": 8, "kCGWindowName": "plain"}
   ]
 })";
+
+// A value in the scene's own notation, to compare what a read gave.
+std::string typed(const p::Read& read) {
+    if (read.error != AxError::success) return "error " + std::to_string(static_cast<int>(read.error));
+    std::string out;
+    sim::detail::appendTypedValue(out, read.value);
+    return out;
+}
 
 class Sim : public ::testing::Test {
 protected:
@@ -58,101 +69,73 @@ protected:
         std::string why;
         ASSERT_TRUE(sim::load(kScene, &why)) << why;
         balance_ = sim::liveReferences();
-        badReleases_ = sim::badReleases();
     }
-    void TearDown() override {
-        EXPECT_EQ(sim::liveReferences(), balance_);
-        EXPECT_EQ(sim::badReleases(), badReleases_);
-    }
+    void TearDown() override { EXPECT_EQ(sim::liveReferences(), balance_); }
     // One attribute of one element, as the core reads it.
-    static p::Read read(p::Ref element, std::string_view name) {
+    static p::Read read(const ElementRef& element, std::string_view name) {
         p::Read out;
         p::readBatch({&element, 1}, {&name, 1}, {&out, 1});
         return out;
     }
     // The element that the hit-test of pid 812 finds at a point.
-    static Owned hit(float x, float y) {
-        Owned app(p::axApplication(812));
-        Owned found;
-        p::axElementAtPosition(app.get(), x, y, found.out());
+    static ElementRef hit(float x, float y) {
+        ElementRef found;
+        p::axElementAtPosition(p::axApplication(812), x, y, &found);
         return found;
     }
 
     int64_t balance_ = 0;
-    int64_t badReleases_ = 0;
 };
 
-TEST_F(Sim, TypedValuesReadWithTheirKinds) {
-    Owned window = hit(200, 200);
+TEST_F(Sim, TypedValuesReadAsTheSceneWritesThem) {
+    const ElementRef window = hit(200, 200);
     ASSERT_TRUE(window);
-    p::Point point;
-    p::Size size;
-    Owned position(read(window.get(), "AXPosition").value);
-    EXPECT_EQ(p::kindOf(position.get()), Kind::boxedPoint);
-    EXPECT_TRUE(p::boxedPointOf(position.get(), &point));
-    EXPECT_EQ(point.x, 10);
-    EXPECT_EQ(point.y, 20);
-    EXPECT_FALSE(p::boxedSizeOf(position.get(), &size));  // wrong shape: untouched
-    EXPECT_EQ(size.width, 0);
-    Owned sizeValue(read(window.get(), "AXSize").value);
-    EXPECT_TRUE(p::boxedSizeOf(sizeValue.get(), &size));
-    EXPECT_EQ(size.height, 300);
-
-    struct Case {
+    const struct {
         const char* name;
-        Kind kind;
-    } cases[] = {{"AXRole", Kind::string},      {"AXFocused", Kind::boolean},
-                 {"AXCount", Kind::number},     {"AXRange", Kind::boxedOther},
-                 {"AXThing", Kind::other},      {"AXParent", Kind::element},
-                 {"AXEmpty", Kind::none}};
-    for (const Case& c : cases) {
-        p::Read r = read(window.get(), c.name);
-        Owned value(r.value);
-        EXPECT_EQ(r.error, 0) << c.name;
-        EXPECT_EQ(p::kindOf(value.get()), c.kind) << c.name;
-        EXPECT_EQ(p::isBoxed(c.kind), c.kind == Kind::boxedOther) << c.name;
-    }
-    Owned role(read(window.get(), "AXRole").value);
-    EXPECT_EQ(p::stringOf(role.get()), "AXWindow");
-    Owned count(read(window.get(), "AXCount").value);
-    EXPECT_EQ(p::numberOf(count.get()), 3);
-    EXPECT_TRUE(std::isnan(p::numberOf(role.get())));
+        const char* typed;
+    } cases[] = {
+        {"AXRole", R"("AXWindow")"},        {"AXFocused", "false"},
+        {"AXCount", "3"},                   {"AXRange", R"({"boxed":null})"},
+        {"AXThing", R"({"other":null})"},   {"AXParent", R"({"element":"app"})"},
+        {"AXEmpty", "null"},                {"AXPosition", R"({"point":[10,20]})"},
+        {"AXSize", R"({"size":[400,300]})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed(read(window, c.name)), c.typed) << c.name;
+    const p::Read count = read(window, "AXCount");
+    EXPECT_EQ(p::numberIn(count.value), 3);
+    EXPECT_EQ(p::wholeNumberIn(count.value), 3);
+    const p::Read position = read(window, "AXPosition");
+    ASSERT_NE(p::boxedIn(position.value), nullptr);
+    EXPECT_EQ(p::boxedIn(position.value)->shape, p::Boxed::Shape::point);
 }
 
 TEST_F(Sim, ErrorsOfReads) {
-    Owned button = hit(5, 5);
-    Owned unknownApp(p::axApplication(4242));
-    Owned appWithoutElement(p::axApplication(900));
-    {
-        Owned app(p::axApplication(812));
-        Owned children(read(app.get(), "AXChildren").value);
-        ASSERT_EQ(p::listCount(children.get()), 1u);
-    }
+    const ElementRef button = hit(5, 5);
+    const ElementRef unknownApp = p::axApplication(4242);
+    const ElementRef appWithoutElement = p::axApplication(900);
+    const ElementRef app = p::axApplication(812);
+    EXPECT_EQ(typed(read(app, "AXChildren")), R"([{"element":"window"}])");
     struct Case {
-        p::Ref element;
+        ElementRef element;
         const char* name;
-        p::Error error;
+        int error;
     } cases[] = {
-        {button.get(), "AXDescription", -25212},  // injected in the scene
-        {button.get(), "AXNothing", -25205},      // not an attribute of it
-        {unknownApp.get(), "AXRole", -25204},
-        {appWithoutElement.get(), "AXRole", -25204},
+        {button, "AXDescription", -25212},  // injected in the scene
+        {button, "AXNothing", -25205},      // not an attribute of it
+        {unknownApp, "AXRole", -25204},
+        {appWithoutElement, "AXRole", -25204},
         {nullptr, "AXRole", -25201},
     };
     for (const Case& c : cases) {
         p::Read r = read(c.element, c.name);
-        EXPECT_EQ(r.error, c.error) << c.name;
-        EXPECT_EQ(r.value, nullptr);
+        EXPECT_EQ(static_cast<int>(r.error), c.error) << c.name;
+        EXPECT_TRUE(p::isNone(r.value));
     }
 }
 
 TEST_F(Sim, ActionNamesThroughTheBatch) {
-    Owned button = hit(5, 5);
-    Owned names(read(button.get(), p::kActionNames).value);
-    ASSERT_EQ(p::listCount(names.get()), 3u);
-    EXPECT_EQ(p::stringOf(p::listItem(names.get(), 0)), "AXShowMenu");
-    EXPECT_EQ(p::stringOf(p::listItem(names.get(), 2)), "AXPick");
-    EXPECT_EQ(p::listItem(names.get(), 3), nullptr);
+    const ElementRef button = hit(5, 5);
+    EXPECT_EQ(typed(read(button, p::kActionNames)), R"(["AXShowMenu","AXPress","AXPick"])");
 }
 
 TEST(SimScene, ActionNameOverridesAndErrors) {
@@ -161,27 +144,23 @@ TEST(SimScene, ActionNameOverridesAndErrors) {
         {"rect": [2, 0, 1, 1], "element": "gone"}]}],
       "elements": {"a": {}, "odd": {"actionNames": ["AXPress", 7]},
                    "mute": {"actionNamesError": -25204}, "gone": {"error": -25202}}})"));
-    Owned app(p::axApplication(1));
-    std::vector<Owned> elements;
+    const ElementRef app = p::axApplication(1);
+    std::vector<ElementRef> elements;
     for (float x : {0.5f, 1.5f, 2.5f}) {
-        Owned found;
-        ASSERT_EQ(p::axElementAtPosition(app.get(), x, 0.5f, found.out()), 0);
+        ElementRef found;
+        ASSERT_EQ(p::axElementAtPosition(app, x, 0.5f, &found), AxError::success);
         elements.push_back(std::move(found));
     }
-    p::Ref refs[] = {elements[0].get(), elements[1].get(), elements[2].get()};
     std::string_view names[] = {p::kActionNames, "AXRole"};
     p::Read out[6];
-    p::readBatch(refs, names, out);
+    p::readBatch(elements, names, out);
     EXPECT_EQ(sim::queries(), 4);  // three hit-tests and one batch
     EXPECT_EQ(sim::reads(), 6);
-    EXPECT_EQ(out[0].error, 0);
-    ASSERT_EQ(p::listCount(out[0].value), 2u);
-    EXPECT_EQ(p::kindOf(p::listItem(out[0].value, 1)), Kind::number);
-    EXPECT_EQ(out[1].error, -25205);
-    EXPECT_EQ(out[2].error, -25204);
-    EXPECT_EQ(out[4].error, -25202);
-    EXPECT_EQ(out[5].error, -25202);
-    for (p::Read& r : out) p::release(r.value);
+    EXPECT_EQ(typed(out[0]), R"(["AXPress",7])");
+    EXPECT_EQ(typed(out[1]), "error -25205");
+    EXPECT_EQ(typed(out[2]), "error -25204");
+    EXPECT_EQ(typed(out[4]), "error -25202");
+    EXPECT_EQ(typed(out[5]), "error -25202");
 }
 
 TEST(SimScene, MalformedScenesAreRefused) {
@@ -210,33 +189,31 @@ TEST(SimScene, MalformedScenesAreRefused) {
         EXPECT_FALSE(p::axIsProcessTrusted()) << "a refused scene leaves the empty desktop";
     }
     EXPECT_TRUE(sim::load(R"({"windows": null, "pointer": null})"));
-    EXPECT_EQ(p::windowList(17, 0), nullptr);
-    EXPECT_EQ(p::eventCreate(), nullptr);
+    EXPECT_EQ(p::windowList(), std::nullopt);
+    EXPECT_EQ(p::pointerPosition(), std::nullopt);
 }
 
 TEST(SimScene, EmptyDesktop) {
     sim::reset();
     EXPECT_FALSE(p::axIsProcessTrusted());
-    Owned windows(p::windowList(17, 0));
-    EXPECT_EQ(p::kindOf(windows.get()), Kind::list);
-    EXPECT_EQ(p::listCount(windows.get()), 0u);
-    Owned event(p::eventCreate());
-    ASSERT_TRUE(event);
-    EXPECT_EQ(p::eventLocation(event.get()).x, 0);
-    Owned app(p::axApplication(1));
-    Owned found;
-    EXPECT_EQ(p::axElementAtPosition(app.get(), 0, 0, found.out()), -25211);
+    const std::optional<std::vector<p::WindowInfo>> windows = p::windowList();
+    ASSERT_TRUE(windows);
+    EXPECT_TRUE(windows->empty());
+    ASSERT_TRUE(p::pointerPosition());
+    EXPECT_EQ(p::pointerPosition()->x, 0);
+    ElementRef found;
+    EXPECT_EQ(p::axElementAtPosition(p::axApplication(1), 0, 0, &found), AxError::apiDisabled);
     EXPECT_FALSE(p::activateApplication(1));
 }
 
 TEST_F(Sim, UntrustedFailsEveryAccessibilityCall) {
     ASSERT_TRUE(sim::load(std::string(kScene).replace(1, 0, R"("trusted": false,)")));
-    Owned app(p::axApplication(812));
-    EXPECT_EQ(read(app.get(), "AXRole").error, -25211);
-    EXPECT_EQ(p::axPerformAction(app.get(), "AXRaise"), -25211);
-    EXPECT_EQ(p::axSetAttribute(app.get(), "AXFrontmost", {}), -25211);
-    Owned found;
-    EXPECT_EQ(p::axElementAtPosition(app.get(), 5, 5, found.out()), -25211);
+    const ElementRef app = p::axApplication(812);
+    EXPECT_EQ(read(app, "AXRole").error, AxError::apiDisabled);
+    EXPECT_EQ(p::axPerformAction(app, "AXRaise"), AxError::apiDisabled);
+    EXPECT_EQ(p::axSetAttribute(app, "AXFrontmost", Value(true)), AxError::apiDisabled);
+    ElementRef found;
+    EXPECT_EQ(p::axElementAtPosition(app, 5, 5, &found), AxError::apiDisabled);
     EXPECT_FALSE(found);
 }
 
@@ -244,7 +221,7 @@ TEST_F(Sim, HitTestTakesTheFirstHalfOpenRectangle) {
     struct Case {
         int32_t pid;
         float x, y;
-        p::Error error;
+        int error;
         const char* role;
     } cases[] = {
         {812, 0, 0, 0, "AXButton"},      {812, 99.5f, 49.5f, 0, "AXButton"},
@@ -253,121 +230,112 @@ TEST_F(Sim, HitTestTakesTheFirstHalfOpenRectangle) {
         {900, 5, 5, -25204, nullptr},    {4242, 5, 5, -25204, nullptr},
     };
     for (const Case& c : cases) {
-        Owned app(p::axApplication(c.pid));
-        Owned found;
-        EXPECT_EQ(p::axElementAtPosition(app.get(), c.x, c.y, found.out()), c.error)
+        ElementRef found;
+        EXPECT_EQ(static_cast<int>(p::axElementAtPosition(p::axApplication(c.pid), c.x, c.y, &found)),
+                  c.error)
             << c.pid << " " << c.x << "," << c.y;
         if (!c.role) {
             EXPECT_FALSE(found);
             continue;
         }
-        Owned role(read(found.get(), "AXRole").value);
-        EXPECT_EQ(p::stringOf(role.get()), c.role);
+        EXPECT_EQ(typed(read(found, "AXRole")), '"' + std::string(c.role) + '"');
     }
 }
 
+// Handles made for the tool count while they live; those in the scene's
+// lists are the scene's own.
 TEST_F(Sim, ReferenceAccounting) {
-    Owned app(p::axApplication(812));
+    const ElementRef app = p::axApplication(812);
     EXPECT_EQ(sim::liveReferences(), balance_ + 1);
-    Owned children(read(app.get(), "AXChildren").value);
-    EXPECT_EQ(sim::liveReferences(), balance_ + 2);
-    p::Ref borrowed = p::listItem(children.get(), 0);  // not counted
-    EXPECT_EQ(sim::liveReferences(), balance_ + 2);
     {
-        Owned kept = p::retained(borrowed);
-        EXPECT_EQ(sim::liveReferences(), balance_ + 3);
+        const p::Read parent = read(hit(200, 200), "AXParent");
+        EXPECT_EQ(sim::liveReferences(), balance_ + 2);
+        const ElementRef kept = *p::elementIn(parent.value);
+        EXPECT_EQ(sim::liveReferences(), balance_ + 2);
     }
-    // The item stays usable as long as a retain of it lives, even past its list.
-    Owned window = p::retained(borrowed);
-    children.reset();
-    Owned role(read(window.get(), "AXRole").value);
-    EXPECT_EQ(p::stringOf(role.get()), "AXWindow");
-    EXPECT_EQ(sim::liveReferences(), balance_ + 3);
-}
-
-TEST_F(Sim, BadReleasesAreCounted) {
-    Owned app(p::axApplication(812));
-    Owned children(read(app.get(), "AXChildren").value);
-    p::release(p::listItem(children.get(), 0));  // borrowed, never obtained
-    EXPECT_EQ(sim::badReleases(), badReleases_ + 1);
-    p::Ref event = p::eventCreate();
-    p::release(event);
-    p::release(event);  // already gone
-    EXPECT_EQ(sim::badReleases(), badReleases_ + 2);
-    badReleases_ = sim::badReleases();
+    EXPECT_EQ(sim::liveReferences(), balance_ + 1);
+    const p::Read children = read(app, "AXChildren");
+    EXPECT_EQ(sim::liveReferences(), balance_ + 1);
+    // A handle stays usable past its list, and past a new scene it fails.
+    const ElementRef window = *p::elementIn(p::listIn(children.value)->front());
+    EXPECT_EQ(typed(read(window, "AXRole")), R"("AXWindow")");
+    ASSERT_TRUE(sim::load(kScene));
+    EXPECT_EQ(typed(read(window, "AXRole")), "error -25202");
 }
 
 TEST_F(Sim, WritesAreStoredOrRefused) {
-    Owned button = hit(5, 5);
-    p::WriteValue text{p::WriteValue::Type::string, 0, "new"};
-    EXPECT_EQ(p::axSetAttribute(button.get(), "AXSelected", {}), 0);
-    EXPECT_EQ(p::axSetAttribute(button.get(), "AXValue", text), -25200);
-    EXPECT_EQ(p::axSetAttribute(button.get(), "AXTitle", text), -25200);
-    Owned selected(read(button.get(), "AXSelected").value);
-    EXPECT_TRUE(p::booleanOf(selected.get()));
-    Owned title(read(button.get(), "AXTitle").value);
-    EXPECT_EQ(p::stringOf(title.get()), "OK");
-    EXPECT_EQ(p::axSetAttribute(button.get(), "AXSelected",
-                                {p::WriteValue::Type::number, 2.5, {}}),
-              0);
-    Owned number(read(button.get(), "AXSelected").value);
-    EXPECT_EQ(p::numberOf(number.get()), 2.5);
+    const ElementRef button = hit(5, 5);
+    EXPECT_EQ(p::axSetAttribute(button, "AXSelected", Value(true)), AxError::success);
+    EXPECT_EQ(p::axSetAttribute(button, "AXValue", Value("new")), AxError::failure);
+    EXPECT_EQ(p::axSetAttribute(button, "AXTitle", Value("new")), AxError::failure);
+    EXPECT_EQ(typed(read(button, "AXSelected")), "true");
+    EXPECT_EQ(typed(read(button, "AXTitle")), R"("OK")");
+    EXPECT_EQ(p::axSetAttribute(button, "AXSelected", Value(2.5)), AxError::success);
+    EXPECT_EQ(typed(read(button, "AXSelected")), "2.5");
+    // Only what the tool writes: a boolean, a number or a string.
+    EXPECT_EQ(p::axSetAttribute(button, "AXSelected", Value(p::List{})), AxError::illegalArgument);
+    EXPECT_EQ(p::axSetAttribute(button, "AXSelected", Value()), AxError::illegalArgument);
+    EXPECT_EQ(typed(read(button, "AXSelected")), "2.5");
 }
 
 TEST_F(Sim, InjectedFailuresAreNumberedInCallOrder) {
-    Owned button = hit(5, 5);
+    const ElementRef button = hit(5, 5);
     std::string_view names[] = {"AXRole", "AXTitle"};
-    p::Ref element = button.get();
+    const AxError failed = AxError::cannotComplete;
+    const AxError ok = AxError::success;
     for (int64_t n = 0; n < 5; ++n) {
         sim::failCall(n);
         p::Read out[2];
-        p::readBatch({&element, 1}, names, out);                            // calls 0, 1
-        p::Error action = p::axPerformAction(element, "AXPress");           // call 2
-        p::Error write = p::axSetAttribute(element, "AXSelected", {});      // call 3
-        Owned windows(p::windowList(17, 0));                                // call 4
+        p::readBatch({&button, 1}, names, out);                                 // calls 0, 1
+        const AxError action = p::axPerformAction(button, "AXPress");           // call 2
+        const AxError write = p::axSetAttribute(button, "AXSelected", Value(true));  // call 3
+        const auto windows = p::windowList();                                   // call 4
         EXPECT_EQ(sim::fallibleCalls(), 5);
-        EXPECT_EQ(out[0].error, n == 0 ? -25204 : 0);
-        EXPECT_EQ(out[1].error, n == 1 ? -25204 : 0);
-        EXPECT_EQ(action, n == 2 ? -25204 : 0);
-        EXPECT_EQ(write, n == 3 ? -25204 : 0);
-        EXPECT_EQ(windows.get() == nullptr, n == 4);
-        for (p::Read& r : out) p::release(r.value);
+        EXPECT_EQ(out[0].error, n == 0 ? failed : ok);
+        EXPECT_EQ(out[1].error, n == 1 ? failed : ok);
+        EXPECT_EQ(action, n == 2 ? failed : ok);
+        EXPECT_EQ(write, n == 3 ? failed : ok);
+        EXPECT_EQ(!windows, n == 4);
     }
     sim::failCall(-1);
-    EXPECT_EQ(p::axPerformAction(element, "AXPress"), 0);
+    EXPECT_EQ(p::axPerformAction(button, "AXPress"), ok);
 
+    // Events are numbered one by one; a series with one that cannot be made
+    // is not posted at all.
+    sim::clearRecord();
     sim::failEventCreation(1);
-    Owned first(p::mouseEventCreate(nullptr, 1, {1, 2}, 0));
-    Owned second(p::keyboardEventCreate(nullptr, 0, true));
-    Owned third(p::scrollEventCreate(nullptr, 0, 1, 1, 0, 0));
-    EXPECT_TRUE(first);
-    EXPECT_FALSE(second);
-    EXPECT_TRUE(third);
-    EXPECT_EQ(sim::eventCreations(), 3);
+    p::InputEvent events[3];
+    EXPECT_TRUE(p::postEvents({events, 1}, {}));   // creation 0
+    EXPECT_FALSE(p::postEvents({events, 2}, {}));  // 1 fails, 2 is not made
+    EXPECT_TRUE(p::postEvents({events, 3}, {}));   // 2, 3, 4
+    EXPECT_EQ(sim::eventCreations(), 5);
+    EXPECT_EQ(sim::record().size(), 4u);
 }
 
 TEST_F(Sim, RecordEntries) {
-    Owned button = hit(5, 5);
+    const ElementRef button = hit(5, 5);
     sim::clearRecord();
-    Owned down(p::mouseEventCreate(nullptr, 1, {300, 200.5}, 0));
-    p::eventSetIntegerField(down.get(), 1, 2);
-    p::eventPost(0, down.get());
-    Owned scroll(p::scrollEventCreate(nullptr, 0, 1, -3, 0, 0));
-    p::eventPostToPid(812, scroll.get());
-    Owned key(p::keyboardEventCreate(nullptr, 0, true));
-    p::eventSetFlags(key.get(), 0x120000);
+    using p::EventType;
+    p::InputEvent down{.type = EventType::leftMouseDown, .at = {300, 200.5}, .clickState = 2};
+    p::postEvents({&down, 1}, {});
+    const p::InputEvent scroll{.type = EventType::scrollWheel, .at = {512.7, 384.2}, .wheel = -3};
+    p::postEvents({&scroll, 1}, {.process = 812});
     const char16_t units[] = {0x00E9, 0xD83D, 0xDE00, 0xD800};
-    p::eventSetUnicodeString(key.get(), units);
-    p::eventPostToPid(812, key.get());
-    Owned up(p::keyboardEventCreate(nullptr, 36, false));
-    p::eventPost(0, up.get());
+    p::InputEvent key{.type = EventType::keyDown, .text = units};
+    key.modifiers = p::kCommand | p::kShift;
+    p::postEvents({&key, 1}, {.process = 812});
+    p::InputEvent up{.type = EventType::keyUp, .key = p::Key::returnKey};
+    p::postEvents({&up, 1}, {});
+    p::InputEvent right{.type = EventType::rightMouseUp, .at = {1, 2}};
+    right.button = p::MouseButton::right;
+    p::postEvents({&right, 1}, {});
     p::pause(40000);
-    p::axSetAttribute(button.get(), "AXSelected", {});
-    p::axSetAttribute(button.get(), "AXValue", {p::WriteValue::Type::string, 0, "a\"b"});
-    p::axSetAttribute(button.get(), "AXValue", {p::WriteValue::Type::number, 3, {}});
-    p::axPerformAction(button.get(), "AXPress");
-    p::axPerformAction(button.get(), "AXPick");
-    p::axPerformAction(button.get(), "AXOpen");
+    p::axSetAttribute(button, "AXSelected", Value(true));
+    p::axSetAttribute(button, "AXValue", Value("a\"b"));
+    p::axSetAttribute(button, "AXValue", Value(3.0));
+    p::axPerformAction(button, "AXPress");
+    p::axPerformAction(button, "AXPick");
+    p::axPerformAction(button, "AXOpen");
     p::activateApplication(812);
     p::activateApplication(900);
     EXPECT_THAT(
@@ -377,6 +345,7 @@ TEST_F(Sim, RecordEntries) {
             R"({"op":"post","to":812,"type":22,"event":"scrollWheel","x":512.7,"y":384.2,"unit":0,"wheels":1,"delta":[-3,0,0]})",
             R"({"op":"post","to":812,"type":10,"event":"keyDown","keyCode":0,"flags":1179648,"mods":["cmd","shift"],"text":"é😀�","units":4})",
             R"({"op":"post","to":"system","type":11,"event":"keyUp","keyCode":36,"key":"return"})",
+            R"({"op":"post","to":"system","type":4,"event":"rightMouseUp","x":1,"y":2,"button":1})",
             R"({"op":"pause","us":40000})",
             R"({"op":"write","element":"button","attribute":"AXSelected","value":true,"result":0})",
             R"({"op":"write","element":"button","attribute":"AXValue","value":"a\"b","result":-25200})",
@@ -406,25 +375,28 @@ TEST_F(Sim, RecordFileGetsEveryEntryAsALine) {
     std::remove(path.c_str());
 }
 
-TEST_F(Sim, WindowListEntriesAndRectangles) {
-    Owned windows(p::windowList(17, 0));
-    ASSERT_EQ(p::listCount(windows.get()), 3u);
-    p::Ref first = p::listItem(windows.get(), 0);
-    int64_t number = 0;
-    EXPECT_TRUE(p::integerOf(p::dictionaryItem(first, p::kWindowNumber), &number));
-    EXPECT_EQ(number, 7);
-    EXPECT_EQ(p::dictionaryItem(first, p::kWindowName), nullptr);
-    p::Rect rect;
-    EXPECT_TRUE(p::rectFromDictionary(p::dictionaryItem(first, p::kWindowBounds), &rect));
-    EXPECT_EQ(rect.y, 25);
-    EXPECT_EQ(rect.width, 1512);
-    EXPECT_EQ(p::kindOf(p::listItem(windows.get(), 1)), Kind::string);
-    p::Ref plain = p::listItem(windows.get(), 2);
-    EXPECT_EQ(p::kindOf(plain), Kind::dictionary);
-    EXPECT_EQ(p::stringOf(p::dictionaryItem(plain, p::kWindowName)), "plain");
+// The scene's entries go through the window server's rules: the entry
+// without bounds is left out, and an entry that is no dictionary at all
+// spoils the list.
+TEST_F(Sim, WindowListEntries) {
+    const std::optional<std::vector<p::WindowInfo>> windows = p::windowList();
+    ASSERT_TRUE(windows);
+    ASSERT_EQ(windows->size(), 1u);
+    EXPECT_EQ(windows->front().id, 7);
+    EXPECT_EQ(windows->front().title, "");
+    EXPECT_EQ(windows->front().bounds.y, 25);
+    EXPECT_EQ(windows->front().bounds.width, 1512);
+    ASSERT_TRUE(sim::load(R"({"windows": [{"kCGWindowNumber": 1}, "not a window"]})"));
+    EXPECT_EQ(p::windowList(), std::nullopt);
 }
 
-TEST(SimValues, RectFromDictionary) {
+// The windows listed from a scene whose only window entry is `entry`.
+std::vector<p::WindowInfo> windowsOfEntry(const std::string& entry) {
+    EXPECT_TRUE(sim::load(R"({"windows": [)" + entry + "]}")) << entry;
+    return p::windowList().value_or(std::vector<p::WindowInfo>{});
+}
+
+TEST(SimValues, BoundsDictionary) {
     struct Case {
         const char* value;
         bool ok;
@@ -439,22 +411,20 @@ TEST(SimValues, RectFromDictionary) {
         {R"(null)", false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(sim::load(std::string(R"({"windows": [)") + c.value + "]}")) << c.value;
-        Owned windows(p::windowList(17, 0));
-        p::Rect rect{-1, -1, -1, -1};
-        EXPECT_EQ(p::rectFromDictionary(p::listItem(windows.get(), 0), &rect), c.ok) << c.value;
+        const auto windows =
+            windowsOfEntry(std::string(R"({"kCGWindowNumber": 1, "kCGWindowBounds": )") + c.value + "}");
+        ASSERT_EQ(windows.size(), c.ok ? 1u : 0u) << c.value;
         if (c.ok) {
+            const p::Rect& rect = windows.front().bounds;
             EXPECT_EQ(rect.x, 1);
             EXPECT_EQ(rect.y, 2.5);
             EXPECT_EQ(rect.width, 3);
             EXPECT_EQ(rect.height, 4);
         }
     }
-    p::Rect rect;
-    EXPECT_FALSE(p::rectFromDictionary(nullptr, &rect));
 }
 
-TEST(SimValues, IntegerOf) {
+TEST(SimValues, WholeNumbers) {
     struct Case {
         const char* value;
         bool ok;
@@ -471,30 +441,29 @@ TEST(SimValues, IntegerOf) {
         {"true", false, 0},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(sim::load(std::string(R"({"windows": [)") + c.value + "]}")) << c.value;
-        Owned windows(p::windowList(17, 0));
-        int64_t out = 42;
-        EXPECT_EQ(p::integerOf(p::listItem(windows.get(), 0), &out), c.ok) << c.value;
-        EXPECT_EQ(out, c.ok ? c.expected : 42) << c.value;
+        const auto windows = windowsOfEntry(
+            R"({"kCGWindowBounds": {"dict": {"X": 0, "Y": 0, "Width": 1, "Height": 1}}, "kCGWindowNumber": )" +
+            std::string(c.value) + "}");
+        ASSERT_EQ(windows.size(), c.ok ? 1u : 0u) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(windows.front().id, c.expected) << c.value;
+        }
     }
 }
 
-TEST(SimEvents, DefaultLocations) {
-    ASSERT_TRUE(sim::load(R"({"pointer": {"x": -3.5, "y": 8}})"));
-    Owned mouse(p::mouseEventCreate(nullptr, 5, {1, 2}, 0));
-    Owned scroll(p::scrollEventCreate(nullptr, 0, 1, 0, 0, 0));
-    Owned key(p::keyboardEventCreate(nullptr, 0, true));
-    Owned plain(p::eventCreate());
-    EXPECT_EQ(p::eventLocation(mouse.get()).x, 1);
-    EXPECT_EQ(p::eventLocation(scroll.get()).x, -3.5);
-    EXPECT_EQ(p::eventLocation(key.get()).y, 8);
-    EXPECT_EQ(p::eventLocation(plain.get()).x, -3.5);
-    p::eventSetLocation(scroll.get(), {9, 9});
-    EXPECT_EQ(p::eventLocation(scroll.get()).y, 9);
-    Owned source(p::eventSourceCreate(1));
-    EXPECT_TRUE(source);
-    ASSERT_TRUE(sim::load(R"({"eventSource": false})"));
-    EXPECT_EQ(p::eventSourceCreate(1), nullptr);
+TEST(SimEvents, PointerPositionAndItsFailures) {
+    ASSERT_TRUE(sim::load(R"({"pointer": {"x": -3.5, "y": 8}, "eventSource": false})"));
+    ASSERT_TRUE(p::pointerPosition());
+    EXPECT_EQ(p::pointerPosition()->x, -3.5);
+    EXPECT_EQ(p::pointerPosition()->y, 8);
+    // Reading it takes an event, which may fail to be made.
+    sim::failEventCreation(0);
+    EXPECT_EQ(p::pointerPosition(), std::nullopt);
+    EXPECT_TRUE(p::pointerPosition());
+    // A desktop without an event source still posts.
+    p::InputEvent move;
+    EXPECT_TRUE(p::postEvents({&move, 1}, {}));
+    EXPECT_EQ(sim::record().size(), 1u);
 }
 
 }  // namespace

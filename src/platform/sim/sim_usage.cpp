@@ -1,3 +1,4 @@
+// The help and version of drovane-sim.
 #include "platform/sim/sim_usage.h"
 
 #include <string_view>

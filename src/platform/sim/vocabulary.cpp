@@ -1,3 +1,4 @@
+// The accessibility names the tool knows, for the scene check.
 #include "platform/sim/vocabulary.h"
 
 #include <algorithm>

@@ -62,6 +62,7 @@ Boolean CFNumberIsFloatType(CFNumberRef number);
 CFTypeID CFBooleanGetTypeID(void);
 Boolean CFBooleanGetValue(CFBooleanRef boolean);
 extern const CFBooleanRef kCFBooleanTrue;
+extern const CFBooleanRef kCFBooleanFalse;
 
 // Arrays.
 struct CFArrayCallBacks;
@@ -74,6 +75,7 @@ const void* CFArrayGetValueAtIndex(CFArrayRef theArray, CFIndex idx);
 
 // Dictionaries.
 CFTypeID CFDictionaryGetTypeID(void);
-const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
+CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
+void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values);
 
 }  // extern "C"

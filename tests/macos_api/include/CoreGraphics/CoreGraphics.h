@@ -21,14 +21,10 @@ struct CGSize {
     CGFloat width;
     CGFloat height;
 };
-struct CGRect {
-    CGPoint origin;
-    CGSize size;
-};
-bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dict, CGRect* rect);
 
 // Quartz Event Services. The enumerations carry their documented underlying
-// types and no constants: the backend passes the caller's numbers through.
+// types and no constants: the backend takes its numbers from its own
+// quartz_numbers.h.
 typedef struct __CGEvent* CGEventRef;
 typedef struct __CGEventSource* CGEventSourceRef;
 enum CGEventSourceStateID : int32_t {};
@@ -61,11 +57,5 @@ void CGEventPostToPid(pid_t pid, CGEventRef event);
 typedef uint32_t CGWindowListOption;
 typedef uint32_t CGWindowID;
 CFArrayRef CGWindowListCopyWindowInfo(CGWindowListOption option, CGWindowID relativeToWindow);
-extern const CFStringRef kCGWindowNumber;
-extern const CFStringRef kCGWindowOwnerPID;
-extern const CFStringRef kCGWindowOwnerName;
-extern const CFStringRef kCGWindowName;
-extern const CFStringRef kCGWindowLayer;
-extern const CFStringRef kCGWindowBounds;
 
 }  // extern "C"

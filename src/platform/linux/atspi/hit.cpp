@@ -1,0 +1,135 @@
+// The hit-test on the bus: the window under the point, then down from it.
+//
+// The X side knows which window is on top; Component.GetAccessibleAtPoint
+// goes down from it, keeping only answers that are on screen and contain the
+// point.
+#include "platform/linux/atspi/hit.h"
+
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/linux/atspi/call.h"
+#include "platform/linux/atspi/names.h"
+#include "platform/linux/x11/process_windows.h"
+
+namespace drovane::platform::linux_desktop {
+
+namespace {
+
+// How far an accessible window may be from its X frame and still be it.
+constexpr double kFrameTolerance = 8;
+// Steps down from the window, at most: deeper trees than this are cycles.
+constexpr int kMaxDepth = 64;
+
+bool contains(const Extents& e, int32_t x, int32_t y) {
+    if (e.x == INT_MIN && e.y == INT_MIN) return false;
+    const int64_t right = int64_t{e.x} + e.width;
+    const int64_t bottom = int64_t{e.y} + e.height;
+    return x >= e.x && x < right && y >= e.y && y < bottom;
+}
+
+bool onScreenAt(const Facts& facts, int32_t x, int32_t y) {
+    return facts.states.ok() && hasState(facts.states.value, atspi_state::kShowing) &&
+           facts.extents.ok() && contains(facts.extents.value, x, y);
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= kFrameTolerance; }
+
+// The top-level child that is the window under the point.
+std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std::optional<int32_t> pid,
+                                  int32_t x, int32_t y) {
+    const Fact<std::vector<ObjectRef>>* tops =
+        settleWith(s, [&] { return childrenOf(s.memo, application); });
+    if (!tops || !tops->ok()) return std::nullopt;
+    const std::vector<ObjectRef> windows = tops->value;
+    settleWith(s, [&]() -> bool {
+        bool all = true;
+        for (const ObjectRef& w : windows) {
+            if (isNullRef(w)) continue;
+            all = statesOf(s.memo, w) != nullptr && all;
+            all = extentsOf(s.memo, w) != nullptr && all;
+        }
+        return all;
+    });
+    std::optional<Rect> frame;
+    if (pid) frame = topWindowFrameAt(*pid, Point{static_cast<double>(x), static_cast<double>(y)});
+    std::optional<ObjectRef> containing;
+    for (const ObjectRef& w : windows) {
+        if (isNullRef(w)) continue;
+        const Facts& facts = factsOf(s.memo, w);
+        if (!onScreenAt(facts, x, y)) continue;
+        const Extents& e = facts.extents.value;
+        if (frame && near(e.x, frame->x) && near(e.y, frame->y) && near(e.width, frame->width) &&
+            near(e.height, frame->height))
+            return w;
+        // Without a frame that matches, an active window is preferred.
+        const bool active = hasState(facts.states.value, atspi_state::kActive);
+        if (!containing || active) containing = w;
+    }
+    return containing;
+}
+
+MessageHandle atPointCall(const ObjectRef& o, int32_t x, int32_t y) {
+    return withArguments(newMethodCall(o, atspi_name::kComponent, "GetAccessibleAtPoint"), "iiu", x, y,
+                         atspi_name::kScreenCoordinates);
+}
+
+std::optional<ObjectRef> askAtPoint(Session& s, const ObjectRef& o, int32_t x, int32_t y) {
+    std::vector<MessageHandle> calls;
+    calls.push_back(atPointCall(o, x, y));
+    if (!calls.back()) return std::nullopt;
+    std::vector<CallResult> results = sendCalls(s.silent, calls);
+    if (!results[0].ok) return std::nullopt;
+    std::optional<ObjectRef> hit = readObjectRef(results[0].reply.get());
+    if (!hit || isNullRef(*hit)) return std::nullopt;
+    return hit;
+}
+
+int32_t toPixel(float v) {
+    const double floored = std::floor(static_cast<double>(v));
+    if (floored <= INT32_MIN) return INT32_MIN;
+    if (floored >= INT32_MAX) return INT32_MAX;
+    return static_cast<int32_t>(floored);
+}
+
+}  // namespace
+
+AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<int32_t> pid, float x, float y,
+                      ObjectRef* hit) {
+    const int32_t px = toPixel(x);
+    const int32_t py = toPixel(y);
+    const std::optional<ObjectRef> window =
+        windowAt(s, ObjectRef{application.bus, atspi_name::kRootPath}, pid, px, py);
+    if (!window) return AxError::noValue;
+
+    // Each step checks the last answer (states, extents) and asks it for the
+    // next in the same wave. GTK containers answer with a child that need
+    // not be showing (a notebook's hidden page): the walk stops above it.
+    ObjectRef current = *window;
+    std::unordered_set<ObjectRef, ObjectRefHash> visited{current};
+    std::optional<ObjectRef> candidate = askAtPoint(s, current, px, py);
+    for (int depth = 0; candidate && depth < kMaxDepth; ++depth) {
+        if (visited.contains(*candidate)) break;
+        const ObjectRef next = *candidate;
+        std::vector<MessageHandle> calls;
+        calls.push_back(atPointCall(next, px, py));
+        statesOf(s.memo, next);
+        extentsOf(s.memo, next);
+        // The point query rides along with the facts of the same wave.
+        if (!calls.back()) calls.clear();
+        std::vector<CallResult> results = fetchWantedWith(s, calls);
+        if (!onScreenAt(factsOf(s.memo, next), px, py)) break;
+        current = next;
+        visited.insert(current);
+        candidate.reset();
+        if (!results.empty() && results[0].ok) {
+            std::optional<ObjectRef> answer = readObjectRef(results[0].reply.get());
+            if (answer && !isNullRef(*answer)) candidate = answer;
+        }
+    }
+    *hit = current;
+    return AxError::success;
+}
+
+}  // namespace drovane::platform::linux_desktop

@@ -1,0 +1,43 @@
+// Actions and writes reach the fake application as AT-SPI2 calls.
+#include <gtest/gtest.h>
+
+#include "platform/linux/fake_peer.h"
+#include "platform/operation.h"
+
+namespace drovane::platform::linux_desktop::fake {
+namespace {
+
+TEST_F(FakePeer, ActionsAndWritesReachTheApplication) {
+    const Operation operation;
+    const ElementRef window = windowOf(axApplication(getpid()));
+    ASSERT_TRUE(window);
+    const std::string_view children[] = {"AXChildren"};
+    const std::vector<ElementRef> kids = elementsIn(readAll(window, children)[0]);
+    ASSERT_EQ(kids.size(), 2U);
+    const ElementRef& button = kids[0];
+    const ElementRef& entry = kids[1];
+    EXPECT_EQ(axPerformAction(button, "AXPress"), AxError::success);
+    EXPECT_TRUE(application().recorded().has("DoAction /b"));
+
+    struct Case {
+        const char* what;
+        const ElementRef& element;
+        std::string_view name;
+        Value value;
+        AxError error;
+    };
+    const Case cases[] = {
+        {"text into an entry", entry, "AXValue", Value("hi 👋"), AxError::success},
+        {"text into a button", button, "AXValue", Value("x"), AxError::attributeUnsupported},
+        {"a flag as a value", entry, "AXValue", Value(true), AxError::illegalArgument},
+        {"an unknown attribute", button, "AXNothing", Value(true), AxError::attributeUnsupported},
+        {"focus taken away", button, "AXFocused", Value(false), AxError::illegalArgument},
+    };
+    for (const Case& c : cases) EXPECT_EQ(axSetAttribute(c.element, c.name, c.value), c.error) << c.what;
+    EXPECT_TRUE(application().recorded().has("text hi 👋"));
+    EXPECT_EQ(axPerformAction(button, "AXShowMenu"), AxError::actionUnsupported);
+    EXPECT_EQ(axPerformAction(ElementRef(), "AXPress"), AxError::illegalArgument);
+}
+
+}  // namespace
+}  // namespace drovane::platform::linux_desktop::fake
