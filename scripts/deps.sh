@@ -11,7 +11,12 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           # the headless desktop the tests, the demo and the benchmarks run on
           xvfb openbox dbus at-spi2-core x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
           python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-pyatspi python3-pyqt5 gtk-3-examples
-          fonts-dejavu-core fonts-noto-color-emoji)
+          fonts-dejavu-core fonts-noto-color-emoji
+          # applications of other toolkits the desktop tests drive: GTK 4, Qt 5
+          # and 6, Java with the ATK bridge, LibreOffice, the two browsers, a
+          # terminal without accessibility
+          gtk-4-examples featherpad qt6ct default-jdk-headless libatk-wrapper-java
+          libatk-wrapper-java-jni libreoffice-writer libreoffice-gtk3 chromium firefox-esr xterm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

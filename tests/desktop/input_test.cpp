@@ -182,10 +182,23 @@ TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
 }
 
 TEST_F(Input, CursorReportsWherePointerWasMoved) {
-    send({json{{"kind", "move"}, {"x", 333.7}, {"y", 444.2}}});
-    const ProcessResult r = runDrovane({"cursor"});
-    EXPECT_EQ(r.out, "333,444\n");
-    EXPECT_EQ(r.exitStatus, 0);
+    // Beyond the screen the pointer stops at its edge (the screen is
+    // 1280x800), however far beyond.
+    const struct {
+        double x, y;
+        const char* cursor;
+    } cases[] = {
+        {333.7, 444.2, "333,444\n"},
+        {40000, 40000, "1279,799\n"},
+        {-40000, 12.5, "0,12\n"},
+        {1e12, -1e12, "1279,0\n"},
+    };
+    for (const auto& c : cases) {
+        send({json{{"kind", "move"}, {"x", c.x}, {"y", c.y}}});
+        const ProcessResult r = runDrovane({"cursor"});
+        EXPECT_EQ(r.out, c.cursor) << c.x << "," << c.y;
+        EXPECT_EQ(r.exitStatus, 0);
+    }
 }
 
 TEST_F(Input, TextArrivesExactlyAndTheKeymapIsLeftAsFound) {
@@ -244,6 +257,27 @@ TEST_F(Input, AKeymapChangeByAnotherClientMidTextKeepsProtocolAndKeymap) {
     EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
 }
 
+// A host's loop outlives layout switches: after each one, the letters typed
+// are those asked for, not the keys they had under the layout before.
+TEST_F(Input, ALongLoopFollowsKeyboardLayoutChanges) {
+    send({command("click", at(app, kEntry))});
+    std::string expected = lastText(app, "entry");
+    PipeProcess tool = startProcess(drovaneBin());
+    ASSERT_GT(tool.pid, 0);
+    for (const char* layout : {"us", "de", "us"}) {
+        SCOPED_TRACE(layout);
+        shellOutput(std::string("setxkbmap ") + layout);
+        expected += "yz";
+        ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", "yz"}})));
+        EXPECT_TRUE(eventually([&] { return lastText(app, "entry") == expected; }))
+            << "entry holds: " << lastText(app, "entry");
+    }
+    const ProcessResult r = finishProcess(tool, 60s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
     struct Case {
         json command;
@@ -283,6 +317,33 @@ TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
     send({json{{"kind", "key"}, {"name", "a"}}, json{{"kind", "key"}, {"name", "Return"}}});
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(eventsOf(app, "key-press", from).empty()) << "unknown key names press nothing";
+}
+
+// Each of the fourteen names presses its own key, and no other.
+TEST_F(Input, EveryNamedKeyPressesItsKey) {
+    const std::vector<std::pair<const char*, const char*>> keys = {
+        {"return", "Return"},   {"tab", "Tab"},         {"space", "space"},
+        {"delete", "BackSpace"}, {"esc", "Escape"},     {"left", "Left"},
+        {"right", "Right"},     {"down", "Down"},       {"up", "Up"},
+        {"page-up", "Page_Up"}, {"page-down", "Page_Down"}, {"home", "Home"},
+        {"end", "End"},         {"fwd-delete", "Delete"},
+    };
+    send({command("click", at(app, kEntry))});
+    const size_t from = logSize(app);
+    std::vector<json> commands;
+    std::vector<std::string> expected;
+    for (const auto& [name, keysym] : keys) {
+        commands.push_back(json{{"kind", "key"}, {"name", name}});
+        expected.push_back(keysym);
+    }
+    send(commands);
+    std::vector<std::string> pressed;
+    EXPECT_TRUE(eventually([&] {
+        pressed.clear();
+        for (const json& e : eventsOf(app, "key-press", from)) pressed.push_back(e.value("name", ""));
+        return pressed.size() >= expected.size();
+    }));
+    EXPECT_EQ(pressed, expected);
 }
 
 TEST(PerProcess, PointerEventsReachTheCoveredWindowOfTheNamedProcessOnly) {
@@ -464,6 +525,37 @@ TEST(RealApplication, WidgetFactoryIsListedAndTakesTypedText) {
         text = now.is_object() ? now.value("text", "") : "";
         return text == entry.value("text", "") + typed;
     })) << "the entry holds: " << text;
+}
+
+// A terminal keeps no user time and has no accessibility: its keys come
+// only through the keyboard, characters outside the keymap included, and a
+// loop that types into it several times still types every character.
+TEST(RealApplication, XtermTakesTextOutsideTheKeymapTextAfterText) {
+    if (access("/usr/bin/xterm", X_OK) != 0) GTEST_SKIP() << "xterm is not installed";
+    const std::string out = scratchPath("xterm.out");
+    Fixture term = startProgram("/usr/bin/xterm", {"-e", "sh", "-c", "cat > '" + out + "'"});
+    ASSERT_GT(term.pid, 0);
+    ASSERT_TRUE(eventually(
+        [&] {
+            const json windows = json::parse(runDrovane({"windows"}).out, nullptr, false);
+            for (const json& w : windows.is_array() ? windows : json::array())
+                if (w.value("pid", 0) == term.pid) return true;
+            return false;
+        },
+        20s))
+        << "xterm never appeared in the window list";
+    std::vector<json> commands;
+    for (const char* piece : {"éß漢", "Ωж", "éß漢"}) {
+        commands.push_back(json{{"kind", "text"}, {"value", piece}, {"pid", term.pid}});
+    }
+    // A carriage return and a line feed are one line break.
+    commands.push_back(json{{"kind", "text"}, {"value", "!\r\nend\n"}, {"pid", term.pid}});
+    send(commands);
+    std::string got;
+    EXPECT_TRUE(eventually([&] {
+        got = shellOutput("cat '" + out + "'");
+        return got == "éß漢Ωжéß漢!\nend\n";
+    })) << "xterm read: " << got;
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ void dropBroken(XState& x) {
     if (!x.display || !xcb_connection_has_error(x.display->connection)) return;
     x.display.reset();
     x.keymap = KeymapReader{};
+    x.withoutUserTime.clear();
 }
 
 }  // namespace

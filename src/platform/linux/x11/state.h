@@ -5,8 +5,11 @@
 // sent to one process.
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/linux/x11/display.h"
 #include "platform/linux/x11/key_focus.h"
@@ -21,6 +24,8 @@ struct XState {
     // The keymap read on `display`; it goes with the connection.
     KeymapReader keymap;
     Typing typing;
+    // Active windows whose application was seen to keep no user time.
+    std::unordered_set<xcb_window_t> withoutUserTime;
     std::optional<Refusal> refusal;
     SentPointer sent;
 };

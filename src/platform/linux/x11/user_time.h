@@ -12,7 +12,8 @@
 namespace drovane::platform::linux_desktop {
 
 // Whether the active application's user time passes `after` within a
-// patience of two seconds; false at once when there is no active window.
+// patience of two seconds; false at once when there is no active window, or
+// when its window was seen before to carry no user time at all.
 bool userTimePassed(Display& d, xcb_timestamp_t after);
 
 }  // namespace drovane::platform::linux_desktop
