@@ -124,6 +124,41 @@ TEST_F(Input, WindowListShowsBothFixtureWindowsFramedAsXReportsThem) {
     }
 }
 
+// Front to back, as the window manager stacks them.
+TEST_F(Input, WindowListIsInStackingOrderFrontToBack) {
+    const std::string stacking = shellOutput("xprop -root _NET_CLIENT_LIST_STACKING");
+    std::vector<long> expected;
+    const std::regex id(R"(0x[0-9a-f]+)");
+    for (auto it = std::sregex_iterator(stacking.begin(), stacking.end(), id); it != std::sregex_iterator(); ++it)
+        expected.insert(expected.begin(), std::stol(it->str(), nullptr, 16));
+    ASSERT_GE(expected.size(), 2u);
+    std::vector<long> listed;
+    for (const json& w : json::parse(runDrovane({"windows"}).out)) listed.push_back(w.value("id", 0L));
+    EXPECT_EQ(listed, expected);
+}
+
+// Docks sit at the dock's level and windows kept above at the floating level.
+TEST(WindowLayers, DockAndKeptAboveWindows) {
+    Fixture layered = startProgram("/usr/bin/python3", {sourceDir() + "/layered_windows.py"});
+    ASSERT_GT(layered.pid, 0);
+    const struct {
+        const char* title;
+        int layer;
+    } cases[] = {{"dock", 20}, {"above", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        json found;
+        EXPECT_TRUE(eventually(
+            [&] {
+                for (const json& w : json::parse(runDrovane({"windows"}).out))
+                    if (w.value("pid", 0) == layered.pid && w.value("title", "") == c.title) found = w;
+                return found.is_object();
+            },
+            10s));
+        EXPECT_EQ(found.value("layer", -1), c.layer);
+    }
+}
+
 TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
     struct Case {
         const char* name;

@@ -1,0 +1,29 @@
+"""Two windows of one process for the window-list layers: a dock and a window
+kept above the others, shown until the process is stopped."""
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk  # noqa: E402
+
+
+def window(title, x, y):
+    w = Gtk.Window(title=title)
+    w.set_default_size(200, 40)
+    w.move(x, y)
+    return w
+
+
+def main():
+    dock = window("dock", 0, 700)
+    dock.set_type_hint(Gdk.WindowTypeHint.DOCK)
+    above = window("above", 300, 300)
+    above.set_keep_above(True)
+    for w in (dock, above):
+        w.show_all()
+    Gtk.main()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
