@@ -194,12 +194,41 @@ TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
         {"scroll up turns the wheel up",
          {json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", 7}}},
          [](const json& e) { return isEvent(e, "scroll", "scroll") && e.value("direction", "") == "up"; }},
+        // The same, sent to the process alone.
+        {"scroll down for the process",
+         {json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", -30},
+               {"pid", app.appPid()}}},
+         [](const json& e) { return isEvent(e, "scroll", "scroll") && e.value("direction", "") == "down"; }},
+        {"scroll up for the process",
+         {json{{"kind", "scroll"}, {"x", at(app, kScroll).x}, {"y", at(app, kScroll).y}, {"wheel", 7},
+               {"pid", app.appPid()}}},
+         [](const json& e) { return isEvent(e, "scroll", "scroll") && e.value("direction", "") == "up"; }},
+        {"drag for the process goes from start to end",
+         {json{{"kind", "drag"}, {"x", pad.x}, {"y", pad.y}, {"toX", padEnd.x}, {"toY", padEnd.y},
+               {"pid", app.appPid()}}},
+         [&](const json& e) {
+             return isEvent(e, "drag", "pad") && e["from"] == json::array({pad.x, pad.y}) &&
+                    e["to"] == json::array({padEnd.x, padEnd.y});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t from = logSize(app);
         send(c.commands);
         EXPECT_TRUE(waitForEvent(app, c.arrived, 5s, from)) << "not received";
+    }
+    // A click is a press and a release at one place, never a drag, also when
+    // the pointer is elsewhere before it.
+    for (const std::optional<int32_t> pid : {std::optional<int32_t>{}, std::optional<int32_t>{app.appPid()}}) {
+        SCOPED_TRACE(pid ? "for the process" : "system-wide");
+        send({command("move", at(app, kAlpha))});
+        const size_t clickFrom = logSize(app);
+        json click = command("click", pad);
+        if (pid) click["pid"] = *pid;
+        send({click});
+        EXPECT_TRUE(waitForEvent(app, [](const json& e) { return isEvent(e, "button-release", "pad"); }, 5s,
+                                 clickFrom));
+        EXPECT_TRUE(eventsOf(app, "drag", clickFrom).empty());
     }
     // One line of wheel per started ten pixels: -30 is three lines down.
     size_t from = logSize(app);

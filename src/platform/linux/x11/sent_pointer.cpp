@@ -132,13 +132,18 @@ void sendButton(Display& d, const WindowPoint& t, int16_t rootX, int16_t rootY, 
 }
 
 // Toolkits take pointer events only from a pointer that is in the window and
-// has moved there.
+// has moved there. A motion to where the pointer already is would come
+// between a press and its release, which toolkits take for a drag.
 void arriveAt(Display& d, const WindowPoint& t, int16_t rootX, int16_t rootY) {
-    if (t.window != sent().window) {
-        sent().window = t.window;
+    SentPointer& last = sent();
+    const bool entering = t.window != last.window;
+    if (entering) {
+        last.window = t.window;
         sendCrossing(d, t, rootX, rootY);
     }
-    sendMotion(d, t, rootX, rootY);
+    if (entering || rootX != last.rootX || rootY != last.rootY) sendMotion(d, t, rootX, rootY);
+    last.rootX = rootX;
+    last.rootY = rootY;
 }
 
 }  // namespace
