@@ -1,5 +1,9 @@
 #include "desktop_support.h"
 
+#include <xcb/xcb.h>
+
+#include <cstring>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,6 +171,53 @@ std::string shellOutput(const std::string& command) {
         pclose(pipe);
     }
     return out;
+}
+
+struct RootListener::Connection {
+    xcb_connection_t* xcb = nullptr;
+    xcb_atom_t activeWindow = XCB_NONE;
+    std::vector<ActivationRequest> heard;
+};
+
+RootListener::RootListener() : connection_(new Connection) {
+    connection_->xcb = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_->xcb)) return;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_->xcb)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_->xcb, screen->root, XCB_CW_EVENT_MASK, &mask);
+    const char* name = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection_->xcb, xcb_intern_atom(connection_->xcb, 0, static_cast<uint16_t>(strlen(name)), name),
+        nullptr);
+    if (atom) connection_->activeWindow = atom->atom;
+    free(atom);
+    // A round trip: the selection holds before anything is sent.
+    free(xcb_get_input_focus_reply(connection_->xcb, xcb_get_input_focus(connection_->xcb), nullptr));
+}
+
+RootListener::~RootListener() {
+    xcb_disconnect(connection_->xcb);
+    delete connection_;
+}
+
+std::vector<ActivationRequest> RootListener::activationRequests(std::chrono::milliseconds timeout) {
+    eventually(
+        [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->xcb)) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    if (message->type == connection_->activeWindow && message->format == 32) {
+                        connection_->heard.push_back({message->window, message->data.data32[0],
+                                                      message->data.data32[1],
+                                                      message->data.data32[2]});
+                    }
+                }
+                free(event);
+            }
+            return !connection_->heard.empty();
+        },
+        timeout);
+    return connection_->heard;
 }
 
 }  // namespace drovane::desktop

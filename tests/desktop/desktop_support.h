@@ -86,4 +86,29 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The standard output of a shell command (for xprop, xwininfo and the like).
 std::string shellOutput(const std::string& command);
 
+// A request to the window manager to activate a window, as sent to the root
+// window (_NET_ACTIVE_WINDOW): the window, and data 0 to 2 of the message.
+struct ActivationRequest {
+    unsigned long window = 0;
+    unsigned long source = 0;  // 1 an application, 2 a pager or a tool acting for the user
+    unsigned long timestamp = 0;
+    unsigned long currentlyActive = 0;
+};
+
+// Listens on the root window, from its making on, for the client messages
+// every client sends there (a second connection of the test's own).
+class RootListener {
+public:
+    RootListener();
+    RootListener(const RootListener&) = delete;
+    RootListener& operator=(const RootListener&) = delete;
+    ~RootListener();
+    // The activation requests heard so far, waiting up to `timeout` for one.
+    std::vector<ActivationRequest> activationRequests(std::chrono::milliseconds timeout = 2s);
+
+private:
+    struct Connection;
+    Connection* connection_ = nullptr;
+};
+
 }  // namespace drovane::desktop

@@ -446,12 +446,21 @@ TEST(PerProcess, KeysForAProcessWhoseWindowIsNotActiveReachItAlone) {
     Fixture second = startGtkFixture(Windows::one);
     ASSERT_TRUE(second.ready.is_object());
     const std::string before = lastText(second, "entry");
+    RootListener root;
     json text{{"kind", "text"}, {"value", "for the first ü😀"}, {"pid", first.appPid()}};
     send({text});
     EXPECT_TRUE(eventually([&] { return lastText(first, "entry") == "for the first ü😀"; }))
         << lastText(first, "entry");
     EXPECT_EQ(lastText(second, "entry"), before);
-    EXPECT_EQ(activeWindow(), first.window(0).value("xid", 0UL)) << "its window was made active";
+    const unsigned long window = first.window(0).value("xid", 0UL);
+    EXPECT_EQ(activeWindow(), window) << "its window was made active";
+    // Asked for as a pager asks, which a window manager that prevents focus
+    // stealing still honours, naming the window that was active.
+    const std::vector<ActivationRequest> requests = root.activationRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().window, window);
+    EXPECT_EQ(requests.front().source, 2u);
+    EXPECT_EQ(requests.front().currentlyActive, second.window(0).value("xid", 0UL));
 }
 
 TEST(Faults, AProcessWithoutWindowsGetsNothingAndNothingHangs) {
