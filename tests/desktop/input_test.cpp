@@ -321,6 +321,28 @@ TEST_F(Input, AKeymapChangeByAnotherClientMidTextKeepsProtocolAndKeymap) {
     EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
 }
 
+// An application busy for a moment reads its keys late: the spare keys
+// must keep the characters typed on them until it has read them, also when
+// the text has ended meanwhile.
+TEST_F(Input, TextOutsideTheKeymapSurvivesABrieflyBusyApplication) {
+    send({command("click", at(app, kEntry))});
+    for (const char* text : {"αβγ", "ωψχ天地"}) {
+        SCOPED_TRACE(text);
+        const std::string expected = lastText(app, "entry") + text;
+        ASSERT_EQ(kill(app.appPid(), SIGSTOP), 0);
+        PipeProcess tool = startProcess(drovaneBin());
+        ASSERT_GT(tool.pid, 0);
+        ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", text}})));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_EQ(kill(app.appPid(), SIGCONT), 0);
+        const ProcessResult r = finishProcess(tool, 60s);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(eventually([&] { return lastText(app, "entry") == expected; }))
+            << "entry holds: " << lastText(app, "entry");
+    }
+}
+
 // A host's loop outlives layout switches: after each one, the letters typed
 // are those asked for, not the keys they had under the layout before.
 TEST_F(Input, ALongLoopFollowsKeyboardLayoutChanges) {
