@@ -70,9 +70,20 @@ class Recorder(QObject):
         t = event.type()
         f = self.fixture
         if t not in (QEvent.KeyPress, QEvent.KeyRelease, QEvent.MouseButtonPress,
-                     QEvent.MouseButtonDblClick, QEvent.MouseButtonRelease):
+                     QEvent.MouseButtonDblClick, QEvent.MouseButtonRelease, QEvent.Wheel):
             return
         if not isinstance(obj, QWidget) or obj.window() is not f.window:
+            return
+        if t == QEvent.Wheel:
+            # Propagated to the parents as the same event: logged once.
+            key = (t, event.timestamp())
+            if key == self.last:
+                return
+            self.last = key
+            dy = event.angleDelta().y()
+            f.log(event="scroll", widget=f.name_of(obj), window=TITLE,
+                  direction="up" if dy > 0 else "down" if dy < 0 else "none",
+                  x_root=event.globalPosition().x(), y_root=event.globalPosition().y())
             return
         # An event a widget ignores is sent on to its parent as the same
         # event; the first widget to get it is the one it was meant for.

@@ -462,6 +462,23 @@ TEST(PerProcess, PointerEventsReachTheCoveredWindowOfTheNamedProcessOnly) {
     EXPECT_TRUE(eventsOf(below, "button-press", from).empty());
 }
 
+// Qt reads the wheel through XInput 2 and takes none sent to its window; a
+// wheel for its process where its window is on top still reaches it.
+TEST(PerProcess, WheelReachesAQtWindowOnTop) {
+    Fixture qt = startQtFixture();
+    ASSERT_TRUE(qt.ready.is_object()) << "the Qt fixture never got ready";
+    const Spot inside = centreOf(qt.window(0));
+    for (const auto& [wheel, direction] : {std::pair{-30, "down"}, std::pair{7, "up"}}) {
+        SCOPED_TRACE(direction);
+        const size_t from = readLog(qt).size();
+        send({json{{"kind", "scroll"}, {"x", inside.x}, {"y", inside.y}, {"wheel", wheel}, {"pid", qt.appPid()}}});
+        EXPECT_TRUE(waitForEvent(
+            qt,
+            [&](const json& e) { return e.value("event", "") == "scroll" && e.value("direction", "") == direction; },
+            5s, from));
+    }
+}
+
 TEST(PerProcess, KeysForAProcessWhoseWindowIsNotActiveReachItAlone) {
     Fixture first = startGtkFixture(Windows::one);
     ASSERT_TRUE(first.ready.is_object());

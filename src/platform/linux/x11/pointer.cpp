@@ -10,6 +10,7 @@
 
 #include "platform/linux/x11/own_window.h"
 #include "platform/linux/x11/sent_pointer.h"
+#include "platform/linux/x11/windows.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -70,6 +71,15 @@ void fakePointerEvent(Display& d, const InputEvent& event, int16_t x, int16_t y)
     xcb_flush(d.connection);
 }
 
+// Whether the topmost managed window whose frame contains the point is one
+// of the process's.
+bool ownsTopWindowAt(Display& d, int32_t pid, Point at) {
+    for (const ManagedWindow& window : managedWindows(d, WithText::no)) {
+        if (window.frame && frameContains(*window.frame, at)) return window.pid == pid;
+    }
+    return false;
+}
+
 }  // namespace
 
 ButtonChange buttonChangeOf(EventType type) {
@@ -92,10 +102,17 @@ int32_t wheelLines(int32_t pixels) {
 void postPointerEvent(Display& d, const InputEvent& event, std::optional<int32_t> pid) {
     const int16_t x = pixelOf(event.at.x);
     const int16_t y = pixelOf(event.at.y);
-    if (pid) {
-        sendPointerEvent(d, event, *pid, x, y);
-    } else {
+    // Toolkits that read the wheel through XInput 2 (Qt) take no wheel sent
+    // to a window, only one from a device: where the process's window is the
+    // one on top at the point, the wheel goes through XTEST, which reaches
+    // that window alone all the same.
+    const bool fromDevice = !pid || (event.type == EventType::scrollWheel && d.xtest &&
+                                     ownsTopWindowAt(d, *pid, Point{static_cast<double>(x),
+                                                                    static_cast<double>(y)}));
+    if (fromDevice) {
         fakePointerEvent(d, event, x, y);
+    } else {
+        sendPointerEvent(d, event, *pid, x, y);
     }
 }
 
