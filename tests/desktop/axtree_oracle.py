@@ -9,6 +9,8 @@ action and frame rules.
 With --time, the second line is the walk's wall time in seconds.
 """
 import json
+import re
+import subprocess
 import warnings
 import sys
 import time
@@ -141,6 +143,42 @@ def record(acc, index, depth):
     return out
 
 
+def x_windows(pid):
+    """The process's managed X windows: title and frame (decorations
+    included, root coordinates), read with xprop and xwininfo."""
+    def run(*args):
+        return subprocess.run(args, capture_output=True, text=True, timeout=10).stdout
+    listed = run("xprop", "-root", "_NET_CLIENT_LIST")
+    windows = []
+    for wid in re.findall(r"0x[0-9a-f]+", listed):
+        props = run("xprop", "-id", wid, "_NET_WM_PID", "_NET_WM_NAME", "_NET_FRAME_EXTENTS")
+        owner = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", props)
+        if not owner or int(owner.group(1)) != pid:
+            continue
+        title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', props)
+        extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
+        left, right, top, bottom = (int(v) for v in extents.groups()) if extents else (0, 0, 0, 0)
+        info = run("xwininfo", "-id", wid)
+        if "IsViewable" not in info:
+            continue
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+        windows.append({
+            "title": title.group(1) if title else "",
+            "frame": (float(field("Absolute upper-left X") - left), float(field("Absolute upper-left Y") - top),
+                      float(field("Width") + left + right), float(field("Height") + top + bottom)),
+        })
+    return windows
+
+
+def x_frame(windows, label):
+    """A top level's frame is its X window's: the one of the same title, or
+    the process's only window."""
+    for w in windows:
+        if label and w["title"] == label:
+            return w["frame"]
+    return windows[0]["frame"] if len(windows) == 1 else None
+
+
 def children(acc):
     result = []
     try:
@@ -173,6 +211,7 @@ def walk(pid):
         return out
     # The same runs as the tool's walk: the application, then one level at a
     # time, children queued only while they can still become records.
+    windows = x_windows(pid)
     queue = [(app, 0)]
     while queue and len(out) < BUDGET:
         level = queue[0][1]
@@ -185,6 +224,10 @@ def walk(pid):
         for k, acc in enumerate(run):
             if not is_app:
                 out.append(record(acc, len(out), level))
+                frame = x_frame(windows, out[-1]["label"]) if level == 1 else None
+                if frame:
+                    out[-1].update(x=frame[0], y=frame[1], width=frame[2], height=frame[3])
+                    out[-1]["depth"] = out[-1].pop("depth")
             if expand:
                 for child in children(acc):
                     if len(out) + (len(run) - k - 1) + len(queue) >= BUDGET:

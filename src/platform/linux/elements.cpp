@@ -34,6 +34,7 @@ Identity identityOf(const Element& element) {
 // an element whose bus name is that process's.
 bool sameElement(const ElementRef& a, const ElementRef& b) {
     if (!a || !b) return false;
+    if (a->xWindow || b->xWindow) return a->xWindow == b->xWindow;
     if (a->process && b->process) return *a->process == *b->process;
     const Identity first = identityOf(*a);
     const Identity second = identityOf(*b);
@@ -43,6 +44,7 @@ bool sameElement(const ElementRef& a, const ElementRef& b) {
 
 size_t elementHash(const ElementRef& element) {
     if (!element) return 0;
+    if (element->xWindow) return std::hash<uint32_t>{}(*element->xWindow);
     const Identity identity = identityOf(*element);
     if (identity.object.bus.empty()) return std::hash<int32_t>{}(identity.process.value_or(0));
     return ObjectRefHash{}(identity.object);

@@ -30,7 +30,9 @@ namespace drovane::platform::linux_desktop::fake {
 inline constexpr const char* kRoot = atspi_name::kRootPath;
 
 // How the fake application answers.
-enum class Mood { normal, silent, wrongTypes, loop, many };
+// `ignoresSetText`: SetTextContents answers true and changes nothing (as
+// Firefox does); DeleteText and InsertText work.
+enum class Mood { normal, silent, wrongTypes, loop, many, ignoresSetText };
 
 // The calls the application received, as "member path" (and the property
 // of a Get or Set).
@@ -152,13 +154,20 @@ private:
             return reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "s", path == "/b" ? "click" : ""); });
         }
         if (member == "GetText") {
-            return reply(m, [](sd_bus_message* r) { return sd_bus_message_append(r, "s", "hello"); });
+            return reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "s", entryText_.c_str()); });
         }
-        if (member == "DoAction" || member == "SetTextContents") {
-            if (member == "SetTextContents") {
+        if (member == "DeleteText") {
+            entryText_.clear();
+            return reply(m, [](sd_bus_message* r) { return sd_bus_message_append(r, "b", 1); });
+        }
+        if (member == "DoAction" || member == "SetTextContents" || member == "InsertText") {
+            if (member != "DoAction") {
+                int32_t at = 0;
+                if (member == "InsertText") sd_bus_message_read(m, "i", &at);
                 const char* written = nullptr;
                 sd_bus_message_read(m, "s", &written);
                 recorded_.add("text " + text(written));
+                if (member == "InsertText" || mood != Mood::ignoresSetText) entryText_ = text(written);
             }
             return reply(m, [](sd_bus_message* r) { return sd_bus_message_append(r, "b", 1); });
         }
@@ -230,6 +239,12 @@ private:
         if (property == "Description") {
             return reply(m, [](sd_bus_message* r) { return sd_bus_message_append(r, "v", "s", ""); });
         }
+        if (property == "CharacterCount") {
+            // Code points, as AT-SPI counts them.
+            int32_t count = 0;
+            for (const char c : entryText_) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            return reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "v", "i", count); });
+        }
         if (property == "NActions") {
             const int32_t count = path == "/b" ? 1 : 0;
             return reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "v", "i", count); });
@@ -247,6 +262,7 @@ private:
     bool started_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<Mood> mood_{Mood::normal};
+    std::string entryText_ = "hello";  // the bus thread's alone
     Recorded recorded_;
     std::thread thread_;
 };

@@ -10,6 +10,7 @@
 #include "platform/linux/atspi/element.h"
 #include "platform/linux/atspi/prefetch.h"
 #include "platform/linux/atspi/session.h"
+#include "platform/linux/atspi/stand_ins.h"
 #include "platform/platform.h"
 
 namespace drovane::platform {
@@ -44,6 +45,14 @@ void readBatch(std::span<const ElementRef> elements, std::span<const std::string
     std::vector<bool> done(count * perElement, false);
     size_t remaining = count * perElement;
     for (size_t e = 0; e < count; ++e) {
+        if (elements[e] && answeredByX(*elements[e], objects[e])) {
+            for (size_t n = 0; n < perElement; ++n) {
+                out[e * perElement + n] = standInRead(s, *elements[e], names[n]);
+                done[e * perElement + n] = true;
+                --remaining;
+            }
+            continue;
+        }
         if (elements[e] && !objects[e].bus.empty()) continue;
         const AxError error = elements[e] ? AxError::cannotComplete : AxError::illegalArgument;
         for (size_t n = 0; n < perElement; ++n) {

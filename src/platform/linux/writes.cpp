@@ -1,6 +1,7 @@
 // axSetAttribute and axPerformAction on elements of the bus.
 #include "platform/linux/atspi/element.h"
 #include "platform/linux/atspi/session.h"
+#include "platform/linux/atspi/stand_ins.h"
 #include "platform/linux/atspi/writes.h"
 #include "platform/platform.h"
 
@@ -22,6 +23,7 @@ AxError axPerformAction(const ElementRef& element, std::string_view action) {
     const OwnOperation operation;
     Session& s = session();
     const ObjectRef object = objectOf(s, *element);
+    if (answeredByX(*element, object)) return standInAction(*element, action);
     if (object.bus.empty()) return AxError::cannotComplete;
     return performAction(s, *element, object, action);
 }

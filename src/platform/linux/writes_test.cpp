@@ -7,12 +7,17 @@
 namespace drovane::platform::linux_desktop::fake {
 namespace {
 
+// The button and the entry of the fake application's window.
+std::vector<ElementRef> windowChildren() {
+    const ElementRef window = windowOf(axApplication(getpid()));
+    if (!window) return {};
+    const std::string_view children[] = {"AXChildren"};
+    return elementsIn(readAll(window, children)[0]);
+}
+
 TEST_F(FakePeer, ActionsAndWritesReachTheApplication) {
     const Operation operation;
-    const ElementRef window = windowOf(axApplication(getpid()));
-    ASSERT_TRUE(window);
-    const std::string_view children[] = {"AXChildren"};
-    const std::vector<ElementRef> kids = elementsIn(readAll(window, children)[0]);
+    const std::vector<ElementRef> kids = windowChildren();
     ASSERT_EQ(kids.size(), 2U);
     const ElementRef& button = kids[0];
     const ElementRef& entry = kids[1];
@@ -37,6 +42,21 @@ TEST_F(FakePeer, ActionsAndWritesReachTheApplication) {
     EXPECT_TRUE(application().recorded().has("text hi 👋"));
     EXPECT_EQ(axPerformAction(button, "AXShowMenu"), AxError::actionUnsupported);
     EXPECT_EQ(axPerformAction(ElementRef(), "AXPress"), AxError::illegalArgument);
+}
+
+TEST_F(FakePeer, TextThatSetTextContentsLeftUnchangedIsReplaced) {
+    const Operation operation;
+    const std::vector<ElementRef> kids = windowChildren();
+    ASSERT_EQ(kids.size(), 2U);
+    application().setMood(Mood::ignoresSetText);
+    EXPECT_EQ(axSetAttribute(kids[1], "AXValue", Value("written")), AxError::success);
+    EXPECT_TRUE(application().recorded().has("DeleteText /e"));
+    EXPECT_TRUE(application().recorded().has("InsertText /e"));
+    const std::string_view value[] = {"AXValue"};
+    const std::vector<Read> reads = readAll(kids[1], value);
+    const std::string* held = stringIn(reads[0].value);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*held, "written");
 }
 
 }  // namespace

@@ -21,11 +21,24 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kFixed = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 28> kFixed = {{
     {"click", "AXPress"},
     {"press", "AXPress"},
     {"jump", "AXPress"},
     {"toggle", "AXPress"},
+    // Chromium: a check box offers the one of check and uncheck that
+    // toggles it, other elements their default action.
+    {"check", "AXPress"},
+    {"uncheck", "AXPress"},
+    {"dodefault", "AXPress"},
+    {"showcontextmenu", "AXShowMenu"},
+    // Chromium's documents scroll by a page with these.
+    {"scrollup", "AXScrollUpByPage"},
+    {"scrollbackward", "AXScrollUpByPage"},
+    {"scrolldown", "AXScrollDownByPage"},
+    {"scrollforward", "AXScrollDownByPage"},
+    {"scrollleft", "AXScrollLeftByPage"},
+    {"scrollright", "AXScrollRightByPage"},
     {"menu", "AXShowMenu"},
     {"popup", "AXShowMenu"},
     {"popup menu", "AXShowMenu"},

@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kButton = 43;  // push button
 constexpr uint32_t kCell = atspi_role::kTableCell;
 constexpr uint32_t kEntry = atspi_role::kText;
+constexpr uint32_t kCheckBox = atspi_role::kCheckBox;
+constexpr uint32_t kDocument = 95;  // document web
 
 TEST(AtspiActions, RawNamesBecomeMacNames) {
     struct Case {
@@ -35,6 +37,18 @@ TEST(AtspiActions, RawNamesBecomeMacNames) {
         {"edit", kCell, "edit"},
         {"SetFocus", kButton, "SetFocus"},
         {"", kButton, ""},
+        // Chromium's names
+        {"check", kCheckBox, "AXPress"},
+        {"uncheck", kCheckBox, "AXPress"},
+        {"doDefault", kButton, "AXPress"},
+        {"showContextMenu", kButton, "AXShowMenu"},
+        {"scrollUp", kDocument, "AXScrollUpByPage"},
+        {"scrollBackward", kDocument, "AXScrollUpByPage"},
+        {"scrollDown", kDocument, "AXScrollDownByPage"},
+        {"scrollForward", kDocument, "AXScrollDownByPage"},
+        {"scrollLeft", kDocument, "AXScrollLeftByPage"},
+        {"scrollRight", kDocument, "AXScrollRightByPage"},
+        {"scrollToMakeVisible", kDocument, "scrollToMakeVisible"},
     };
     for (const Case& c : cases) EXPECT_EQ(macAction(c.raw, c.role), c.mac) << c.raw;
 }
@@ -45,6 +59,10 @@ TEST(AtspiActions, EachMacNameOnceInOrder) {
     EXPECT_EQ(macActions(raw, kCell),
               (std::vector<std::string>{"AXPress", "AXShowMenu", "AXConfirm", "edit"}));
     EXPECT_TRUE(macActions({}, kButton).empty());
+    // Chromium's document: four names, two page actions.
+    const std::vector<std::string> document = {"scrollBackward", "scrollForward", "scrollUp", "scrollDown"};
+    EXPECT_EQ(macActions(document, kDocument),
+              (std::vector<std::string>{"AXScrollUpByPage", "AXScrollDownByPage"}));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/linux/atspi/focus.h"
 #include "platform/linux/atspi/names.h"
 #include "platform/linux/atspi/roles.h"
+#include "platform/linux/atspi/value_kinds.h"
+#include "platform/linux/atspi/top_levels.h"
 #include "platform/linux/x11/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
@@ -62,10 +64,10 @@ Answer fractionRead(Memo& m, const ObjectRef& o) {
 }
 
 Answer valueRead(Memo& m, const ObjectRef& o) {
-    const Fact<uint32_t>* role = roleOf(m, o);
-    if (!role) return std::nullopt;
-    if (!role->ok()) return failed(role->error);
-    switch (valueKindOf(role->value)) {
+    const std::optional<Fact<ValueKind>> kind = valueKindFor(m, o);
+    if (!kind) return std::nullopt;
+    if (!kind->ok()) return failed(kind->error);
+    switch (kind->value) {
         case ValueKind::text:
             return stringRead(textOf(m, o));
         case ValueKind::number: {
@@ -121,9 +123,22 @@ Answer actionsRead(Session& s, const ObjectRef& o) {
 
 enum class FramePart { position, size };
 
-Answer frameRead(Memo& m, const ObjectRef& o, FramePart part) {
+Value framePart(const Rect& r, FramePart part) {
+    return Value(part == FramePart::position ? Boxed{Boxed::Shape::point, r.x, r.y}
+                                             : Boxed{Boxed::Shape::size, r.width, r.height});
+}
+
+Answer frameRead(Session& s, const Element& element, const ObjectRef& o, FramePart part) {
+    Memo& m = s.memo;
     // An application has no frame of its own, as on macOS (Qt answers 0x0).
     if (o.path == atspi_name::kRootPath) return failed(AxError::noValue);
+    // A top level's frame is its X window's, whatever the toolkit reports:
+    // the rectangle the window list gives and raise matches.
+    if (const std::optional<int32_t> pid = processOf(s, element, o)) {
+        const std::optional<std::optional<ProcessWindow>> window = xWindowOfTopLevel(s, *pid, o);
+        if (!window) return std::nullopt;
+        if (*window) return value(framePart((*window)->frame, part));
+    }
     const Fact<StateSet>* states = statesOf(m, o);
     // Known states spare the extents of what is not on screen.
     if (states && states->ok() && !hasState(states->value, atspi_state::kShowing))
@@ -190,6 +205,28 @@ Answer childrenWithRole(Memo& m, const ObjectRef& o, Keep keep) {
     return value(elementList(kept));
 }
 
+// The children of window roles, and the top levels that have an X window
+// whatever their role (Qt 6 gives a filler).
+Answer windowsRead(Session& s, const Element& element, const ObjectRef& o) {
+    Answer windows = childrenWithRole(s.memo, o, [](uint32_t role, StateSet) { return isWindowRole(role); });
+    const std::optional<int32_t> pid = processOf(s, element, o);
+    if (!windows || windows->error != AxError::success || !pid || o.path != atspi_name::kRootPath)
+        return windows;
+    const std::optional<std::vector<TopLevel>> paired = pairedTopLevels(s, *pid, o.bus);
+    if (!paired) return std::nullopt;
+    const Fact<std::vector<ObjectRef>>& children = factsOf(s.memo, o).children;
+    std::vector<ObjectRef> kept;
+    for (const ObjectRef& child : children.value) {
+        if (isNullRef(child)) continue;
+        const Facts& facts = factsOf(s.memo, child);
+        const bool window = facts.role.ok() && isWindowRole(facts.role.value);
+        const bool hasX = std::any_of(paired->begin(), paired->end(),
+                                      [&](const TopLevel& top) { return top.object == child; });
+        if (window || hasX) kept.push_back(child);
+    }
+    return value(elementList(kept));
+}
+
 Answer scrollBarRead(Memo& m, const ObjectRef& o, unsigned orientation) {
     const Fact<uint32_t>* role = roleOf(m, o);
     if (!role) return std::nullopt;
@@ -226,17 +263,15 @@ std::optional<Read> attributeRead(Session& s, const Element& element, const Obje
     if (name == "AXDescription") return stringRead(descriptionOf(m, o));
     if (name == "AXValue") return valueRead(m, o);
     if (name == kActionNames) return actionsRead(s, o);
-    if (name == "AXPosition") return frameRead(m, o, FramePart::position);
-    if (name == "AXSize") return frameRead(m, o, FramePart::size);
+    if (name == "AXPosition") return frameRead(s, element, o, FramePart::position);
+    if (name == "AXSize") return frameRead(s, element, o, FramePart::size);
     if (name == "AXChildren") return childrenRead(m, o);
     if (name == "AXParent") return parentRead(m, o);
     if (name == "AXIdentifier") return stringRead(accessibleIdOf(m, o));
     if (name == "AXSelected") return stateRead(m, o, atspi_state::kSelected);
     if (name == "AXFocused") return stateRead(m, o, atspi_state::kFocused);
     if (name == "AXEnabled") return stateRead(m, o, atspi_state::kEnabled);
-    if (name == "AXWindows") {
-        return childrenWithRole(m, o, [](uint32_t role, StateSet) { return isWindowRole(role); });
-    }
+    if (name == "AXWindows") return windowsRead(s, element, o);
     if (name == "AXVerticalScrollBar") return scrollBarRead(m, o, atspi_state::kVertical);
     if (name == "AXHorizontalScrollBar") return scrollBarRead(m, o, atspi_state::kHorizontal);
     if (name == "AXFocusedUIElement") return focusRead(s, o);

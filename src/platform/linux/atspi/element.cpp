@@ -8,10 +8,10 @@
 
 namespace drovane::platform::linux_desktop {
 
-ElementRef elementOf(const ObjectRef& object) { return std::make_shared<const Element>(Element{object, {}}); }
+ElementRef elementOf(const ObjectRef& object) { return std::make_shared<const Element>(Element{object, {}, {}}); }
 
 ElementRef applicationElement(int32_t pid) {
-    return std::make_shared<const Element>(Element{ObjectRef{{}, atspi_name::kRootPath}, pid});
+    return std::make_shared<const Element>(Element{ObjectRef{{}, atspi_name::kRootPath}, pid, {}});
 }
 
 ObjectRef objectOf(Session& s, const Element& element) {

@@ -19,6 +19,9 @@ struct Element {
     linux_desktop::ObjectRef object;
     // The process an application element was made for.
     std::optional<int32_t> process;
+    // An X window standing in for an accessible window of `process`, which
+    // has no accessible application (atspi/stand_ins.h).
+    std::optional<uint32_t> xWindow;
 };
 
 }  // namespace drovane::platform

@@ -26,6 +26,8 @@ void withFact(Memo& memo, const Want& want, Use use) {
         case Ask::actionCount: return use(facts.actionCount, readVariantInt);
         case Ask::actionName: return use(actionNameSlot(facts, want.index), readString);
         case Ask::text: return use(facts.text, readString);
+        case Ask::characterCount: return use(facts.characterCount, readVariantInt);
+        case Ask::countedText: return use(facts.countedText, readString);
         case Ask::current: return use(facts.current, readVariantDouble);
         case Ask::minimum: return use(facts.minimum, readVariantDouble);
         case Ask::maximum: return use(facts.maximum, readVariantDouble);
@@ -55,6 +57,9 @@ MessageHandle newCallFor(const Want& want) {
             return withArguments(newMethodCall(o, name::kAction, "GetName"), "i", want.index);
         case Ask::text:
             return withArguments(newMethodCall(o, name::kText, "GetText"), "ii", int32_t{0}, int32_t{-1});
+        case Ask::characterCount: return propertyGet(o, name::kText, "CharacterCount");
+        case Ask::countedText:
+            return withArguments(newMethodCall(o, name::kText, "GetText"), "ii", int32_t{0}, want.index);
         case Ask::current: return propertyGet(o, name::kValue, "CurrentValue");
         case Ask::minimum: return propertyGet(o, name::kValue, "MinimumValue");
         case Ask::maximum: return propertyGet(o, name::kValue, "MaximumValue");

@@ -16,6 +16,8 @@ InterfaceSet interfaceFor(Ask ask) {
         case Ask::actionName:
             return atspi_interface::kAction;
         case Ask::text:
+        case Ask::characterCount:
+        case Ask::countedText:
             return atspi_interface::kText;
         case Ask::current:
         case Ask::minimum:
@@ -31,9 +33,13 @@ const Fact<T>* want(Memo& memo, const ObjectRef& object, Fact<T>& fact, Ask ask,
     if (fact.state == FactState::known) return &fact;
     if (fact.state == FactState::pending) return nullptr;
     const InterfaceSet needed = interfaceFor(ask);
+    if (needed == atspi_interface::kAction) {
+        const Fact<InterfaceSet>* interfaces = interfacesOf(memo, object);
+        if (!interfaces) return nullptr;
+    }
     if (needed != 0) {
-        // Only interface lists from the cache are at hand; none is fetched
-        // just to save a call.
+        // Other interfaces are checked only against a list at hand; none is
+        // fetched just to save a call.
         const Fact<InterfaceSet>& interfaces = factsOf(memo, object).interfaces;
         if (interfaces.ok() && (interfaces.value & needed) == 0) {
             fact.state = FactState::known;
@@ -96,8 +102,20 @@ const Fact<std::string>* actionNameOf(Memo& memo, const ObjectRef& object, int32
     Facts& facts = factsOf(memo, object);
     return want(memo, object, actionNameSlot(facts, index), Ask::actionName, index);
 }
+const Fact<InterfaceSet>* interfacesOf(Memo& memo, const ObjectRef& object) {
+    return want(memo, object, factsOf(memo, object).interfaces, Ask::interfaces);
+}
+const Fact<int32_t>* characterCountOf(Memo& memo, const ObjectRef& object) {
+    return want(memo, object, factsOf(memo, object).characterCount, Ask::characterCount);
+}
 const Fact<std::string>* textOf(Memo& memo, const ObjectRef& object) {
-    return want(memo, object, factsOf(memo, object).text, Ask::text);
+    Facts& facts = factsOf(memo, object);
+    const Fact<std::string>* whole = want(memo, object, facts.text, Ask::text);
+    if (!whole || !whole->ok() || !whole->value.empty()) return whole;
+    const Fact<int32_t>* count = characterCountOf(memo, object);
+    if (!count) return nullptr;
+    if (!count->ok() || count->value <= 0) return whole;
+    return want(memo, object, facts.countedText, Ask::countedText, count->value);
 }
 const Fact<double>* currentValueOf(Memo& memo, const ObjectRef& object) {
     return want(memo, object, factsOf(memo, object).current, Ask::current);

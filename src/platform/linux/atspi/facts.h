@@ -39,6 +39,8 @@ struct Facts {
     Fact<int32_t> actionCount;
     std::vector<Fact<std::string>> actionNames;
     Fact<std::string> text;
+    Fact<int32_t> characterCount;
+    Fact<std::string> countedText;  // GetText(0, characterCount)
     Fact<double> current;
     Fact<double> minimum;
     Fact<double> maximum;
@@ -58,6 +60,8 @@ enum class Ask : uint8_t {
     actionCount,
     actionName,
     text,
+    characterCount,
+    countedText,
     current,
     minimum,
     maximum,
@@ -67,7 +71,7 @@ enum class Ask : uint8_t {
 struct Want {
     ObjectRef object;
     Ask ask = Ask::role;
-    int32_t index = 0;  // the action of actionName
+    int32_t index = 0;  // the action of actionName; the length of countedText
 };
 
 struct Memo {
@@ -81,7 +85,10 @@ Fact<std::string>& actionNameSlot(Facts& facts, int32_t index);
 
 // Each returns the fact once known (successful or not); otherwise queues it
 // (once) and returns null. A fact whose interface the object is known to
-// lack is known at once, as unsupported, without a call.
+// lack is known at once, as unsupported, without a call. Action facts wait
+// for the interface list (the cache's, else GetInterfaces): ATK toolkits log
+// a critical error inside the application for each action call to an
+// object without the interface.
 const Fact<uint32_t>* roleOf(Memo& memo, const ObjectRef& object);
 const Fact<StateSet>* statesOf(Memo& memo, const ObjectRef& object);
 const Fact<std::string>* nameOf(Memo& memo, const ObjectRef& object);
@@ -92,6 +99,10 @@ const Fact<Extents>* extentsOf(Memo& memo, const ObjectRef& object);
 const Fact<std::vector<ObjectRef>>* childrenOf(Memo& memo, const ObjectRef& object);
 const Fact<int32_t>* actionCountOf(Memo& memo, const ObjectRef& object);
 const Fact<std::string>* actionNameOf(Memo& memo, const ObjectRef& object, int32_t index);
+const Fact<InterfaceSet>* interfacesOf(Memo& memo, const ObjectRef& object);
+const Fact<int32_t>* characterCountOf(Memo& memo, const ObjectRef& object);
+// The whole text: GetText(0, -1), or GetText(0, CharacterCount) when that
+// answered "" (GTK 4 answers "" to -1 whatever the text).
 const Fact<std::string>* textOf(Memo& memo, const ObjectRef& object);
 const Fact<double>* currentValueOf(Memo& memo, const ObjectRef& object);
 const Fact<double>* minimumValueOf(Memo& memo, const ObjectRef& object);

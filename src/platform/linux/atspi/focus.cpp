@@ -2,6 +2,7 @@
 #include "platform/linux/atspi/focus.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/linux/atspi/call.h"
 #include "platform/linux/atspi/names.h"
@@ -33,7 +34,11 @@ MessageHandle focusQuery(const ObjectRef& application) {
 }
 
 // Without Collection (Qt 5): level by level through the active windows,
-// each level's states and children asked for in one wave.
+// each level's states and children asked for in one wave. Qt marks more
+// than the focus FOCUSED: the current page tab, above the editor that has
+// the focus, and the editor's viewport, below it; neither is FOCUSABLE. So
+// the deepest FOCUSED element that is FOCUSABLE wins, else the deepest
+// FOCUSED one.
 Fact<ObjectRef> searchFocus(Session& s, const ObjectRef& application) {
     Fact<ObjectRef> result;
     result.state = FactState::known;
@@ -56,6 +61,8 @@ Fact<ObjectRef> searchFocus(Session& s, const ObjectRef& application) {
         if (states.ok() && hasState(states.value, atspi_state::kActive)) active.push_back(top);
     }
     std::vector<ObjectRef> level = active.empty() ? tops : active;
+    std::optional<ObjectRef> any;
+    std::optional<ObjectRef> focusableOne;
     size_t seen = 0;
     while (!level.empty() && seen < kFocusSearchLimit) {
         settleWith(s, [&]() -> bool {
@@ -67,12 +74,17 @@ Fact<ObjectRef> searchFocus(Session& s, const ObjectRef& application) {
             return all;
         });
         std::vector<ObjectRef> next;
+        bool anyHere = false;
+        bool focusableHere = false;
         for (const ObjectRef& node : level) {
             Facts& facts = factsOf(s.memo, node);
-            if (facts.states.ok() && hasState(facts.states.value, atspi_state::kFocused)) {
-                result.error = AxError::success;
-                result.value = node;
-                return result;
+            const StateSet states = facts.states.ok() ? facts.states.value : 0;
+            if (hasState(states, atspi_state::kFocused)) {
+                const bool focusable = hasState(states, atspi_state::kFocusable);
+                if (!anyHere) any = node;
+                if (focusable && !focusableHere) focusableOne = node;
+                anyHere = true;
+                focusableHere = focusableHere || focusable;
             }
             if (facts.children.ok()) {
                 for (const ObjectRef& child : facts.children.value) {
@@ -83,6 +95,10 @@ Fact<ObjectRef> searchFocus(Session& s, const ObjectRef& application) {
         }
         seen += level.size();
         level = std::move(next);
+    }
+    if (focusableOne || any) {
+        result.error = AxError::success;
+        result.value = focusableOne ? *focusableOne : *any;
     }
     return result;
 }

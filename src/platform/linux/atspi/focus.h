@@ -1,7 +1,8 @@
 // The focused element of an application.
 //
 // One Collection call where the application offers it, else a bounded
-// breadth-first search of its active window for the FOCUSED state.
+// breadth-first search of its active window for the deepest element in the
+// FOCUSED state.
 #pragma once
 
 #include "platform/linux/atspi/session.h"

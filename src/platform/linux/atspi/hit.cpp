@@ -11,6 +11,8 @@
 
 #include "platform/linux/atspi/call.h"
 #include "platform/linux/atspi/names.h"
+#include "platform/linux/atspi/top_levels.h"
+#include "platform/linux/x11/windows.h"
 #include "platform/linux/x11/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
@@ -34,7 +36,49 @@ bool onScreenAt(const Facts& facts, int32_t x, int32_t y) {
            facts.extents.ok() && contains(facts.extents.value, x, y);
 }
 
+// Extents a toolkit does not know: -1 all round (GTK 3 notebook pages, Java)
+// or INT_MIN. Unknown is not outside: the walk goes on through them.
+bool unknownExtents(const Extents& e) {
+    const bool minusOne = e.x == -1 && e.y == -1 && e.width == -1 && e.height == -1;
+    return minusOne || e.x == INT_MIN || e.y == INT_MIN;
+}
+
+// Whether the walk goes on through an answer: on screen, and containing the
+// point or not saying where it is.
+bool passableAt(const Facts& facts, int32_t x, int32_t y) {
+    if (!facts.states.ok() || !hasState(facts.states.value, atspi_state::kShowing)) return false;
+    if (!facts.extents.ok()) return false;
+    return unknownExtents(facts.extents.value) || contains(facts.extents.value, x, y);
+}
+
 bool near(double a, double b) { return std::fabs(a - b) <= kFrameTolerance; }
+
+// Fetches the states and extents of every object, all in one wave.
+void settleWhereabouts(Session& s, const std::vector<ObjectRef>& objects) {
+    settleWith(s, [&]() -> bool {
+        bool known = true;
+        for (const ObjectRef& o : objects) {
+            if (isNullRef(o)) continue;
+            known = statesOf(s.memo, o) != nullptr && known;
+            known = extentsOf(s.memo, o) != nullptr && known;
+        }
+        return known;
+    });
+}
+
+// The top level paired with the process's topmost X window at the point.
+std::optional<ObjectRef> pairedWindowAt(Session& s, const ObjectRef& application, int32_t pid, Point at) {
+    const std::optional<std::vector<TopLevel>> paired =
+        settleWith(s, [&] { return pairedTopLevels(s, pid, application.bus); });
+    if (!paired) return std::nullopt;
+    for (const ProcessWindow& window : xWindowsOf(s, pid)) {
+        if (!frameContains(window.frame, at)) continue;
+        for (const TopLevel& top : *paired)
+            if (top.window.id == window.id) return top.object;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // The top-level child that is the window under the point.
 std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std::optional<int32_t> pid,
@@ -43,15 +87,7 @@ std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std:
         settleWith(s, [&] { return childrenOf(s.memo, application); });
     if (!tops || !tops->ok()) return std::nullopt;
     const std::vector<ObjectRef> windows = tops->value;
-    settleWith(s, [&]() -> bool {
-        bool all = true;
-        for (const ObjectRef& w : windows) {
-            if (isNullRef(w)) continue;
-            all = statesOf(s.memo, w) != nullptr && all;
-            all = extentsOf(s.memo, w) != nullptr && all;
-        }
-        return all;
-    });
+    settleWhereabouts(s, windows);
     std::optional<Rect> frame;
     if (pid) frame = topWindowFrameAt(*pid, Point{static_cast<double>(x), static_cast<double>(y)});
     std::optional<ObjectRef> containing;
@@ -86,6 +122,32 @@ std::optional<ObjectRef> askAtPoint(Session& s, const ObjectRef& o, int32_t x, i
     return hit;
 }
 
+// Children looked at, at most, when the walk goes down by extents: beyond
+// this a container is a table or list whose toolkit does its own hit-test.
+constexpr size_t kMaxChildrenByExtents = 256;
+
+// The smallest child on screen whose extents contain the point, for a
+// toolkit whose own hit-test answers nothing there (Firefox's first calls).
+std::optional<ObjectRef> childAtByExtents(Session& s, const ObjectRef& o, int32_t x, int32_t y) {
+    const Fact<std::vector<ObjectRef>>* children = settleWith(s, [&] { return childrenOf(s.memo, o); });
+    if (!children || !children->ok() || children->value.size() > kMaxChildrenByExtents) return std::nullopt;
+    const std::vector<ObjectRef> all = children->value;
+    settleWhereabouts(s, all);
+    std::optional<ObjectRef> best;
+    int64_t bestArea = 0;
+    for (const ObjectRef& child : all) {
+        if (isNullRef(child)) continue;
+        const Facts& facts = factsOf(s.memo, child);
+        if (!onScreenAt(facts, x, y)) continue;
+        const int64_t area = int64_t{facts.extents.value.width} * facts.extents.value.height;
+        if (!best || area < bestArea) {
+            best = child;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 int32_t toPixel(float v) {
     const double floored = std::floor(static_cast<double>(v));
     if (floored <= INT32_MIN) return INT32_MIN;
@@ -99,8 +161,10 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
                       ObjectRef* hit) {
     const int32_t px = toPixel(x);
     const int32_t py = toPixel(y);
-    const std::optional<ObjectRef> window =
-        windowAt(s, ObjectRef{application.bus, atspi_name::kRootPath}, pid, px, py);
+    const ObjectRef root{application.bus, atspi_name::kRootPath};
+    std::optional<ObjectRef> window;
+    if (pid) window = pairedWindowAt(s, root, *pid, Point{static_cast<double>(px), static_cast<double>(py)});
+    if (!window) window = windowAt(s, root, pid, px, py);
     if (!window) return AxError::noValue;
 
     // Each step checks the last answer (states, extents) and asks it for the
@@ -109,6 +173,7 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
     ObjectRef current = *window;
     std::unordered_set<ObjectRef, ObjectRefHash> visited{current};
     std::optional<ObjectRef> candidate = askAtPoint(s, current, px, py);
+    if (!candidate) candidate = childAtByExtents(s, current, px, py);
     for (int depth = 0; candidate && depth < kMaxDepth; ++depth) {
         if (visited.contains(*candidate)) break;
         const ObjectRef next = *candidate;
@@ -119,7 +184,7 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
         // The point query rides along with the facts of the same wave.
         if (!calls.back()) calls.clear();
         std::vector<CallResult> results = fetchWantedWith(s, calls);
-        if (!onScreenAt(factsOf(s.memo, next), px, py)) break;
+        if (!passableAt(factsOf(s.memo, next), px, py)) break;
         current = next;
         visited.insert(current);
         candidate.reset();
@@ -127,6 +192,7 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
             std::optional<ObjectRef> answer = readObjectRef(results[0].reply.get());
             if (answer && !isNullRef(*answer)) candidate = answer;
         }
+        if (!candidate) candidate = childAtByExtents(s, current, px, py);
     }
     *hit = current;
     return AxError::success;

@@ -40,7 +40,11 @@ void queueRecordReads(Session& s, const ObjectRef& object) {
     if (!facts.role.ok() || !facts.states.ok()) return;
     if (hasState(facts.states.value, atspi_state::kShowing)) extentsOf(m, object);
     if (!actionCountOf(m, object)) actionNameOf(m, object, 0);
-    switch (valueKindOf(facts.role.value)) {
+    // The cache's interfaces tell editable text apart; no list is fetched here.
+    const bool editable = facts.interfaces.ok() &&
+                          (facts.interfaces.value & atspi_interface::kText) != 0 &&
+                          (facts.interfaces.value & atspi_interface::kEditableText) != 0;
+    switch (valueKindOf(facts.role.value, editable ? EditableText::yes : EditableText::no)) {
         case ValueKind::text:
             textOf(m, object);
             break;

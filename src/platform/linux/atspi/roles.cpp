@@ -215,6 +215,11 @@ ValueKind valueKindOf(uint32_t role) {
     }
 }
 
+ValueKind valueKindOf(uint32_t role, EditableText editable) {
+    const ValueKind kind = valueKindOf(role);
+    return kind == ValueKind::none && editable == EditableText::yes ? ValueKind::text : kind;
+}
+
 bool isItemRole(uint32_t role) {
     return role == atspi_role::kTableCell || role == atspi_role::kTableRow ||
            role == atspi_role::kTreeItem || role == atspi_role::kListItem;

@@ -65,6 +65,11 @@ bool isWindowRole(uint32_t role);
 // What "AXValue" reads for an element of a role.
 enum class ValueKind : uint8_t { none, text, number, fraction, checked };
 ValueKind valueKindOf(uint32_t role);
+// The same for an element known to have (or not) both the EditableText and
+// the Text interface: editable text is a value whatever its role
+// (LibreOffice's paragraphs, editable panels and sections of web pages).
+enum class EditableText : bool { no = false, yes = true };
+ValueKind valueKindOf(uint32_t role, EditableText editable);
 
 // Rows and cells: where an "activate" action means opening, not pressing.
 bool isItemRole(uint32_t role);

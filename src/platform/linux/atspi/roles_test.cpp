@@ -76,5 +76,25 @@ TEST(AtspiRoles, GroupsOfRoles) {
     EXPECT_FALSE(isItemRole(43));
 }
 
+TEST(AtspiRoles, EditableTextIsAValueWhateverTheRole) {
+    struct Case {
+        uint32_t role;
+        EditableText editable;
+        ValueKind kind;
+    };
+    constexpr uint32_t kParagraph = 73;
+    constexpr uint32_t kSection = 85;
+    constexpr uint32_t kLabel = 29;
+    const Case cases[] = {
+        {kParagraph, EditableText::yes, ValueKind::text},     // LibreOffice's paragraphs
+        {kSection, EditableText::yes, ValueKind::text},       // an editable region of a page
+        {kLabel, EditableText::no, ValueKind::none},          // text, but not editable
+        {atspi_role::kSlider, EditableText::yes, ValueKind::number},  // the role's own kind first
+        {atspi_role::kCheckBox, EditableText::no, ValueKind::checked},
+        {atspi_role::kEntry, EditableText::no, ValueKind::text},
+    };
+    for (const Case& c : cases) EXPECT_EQ(valueKindOf(c.role, c.editable), c.kind) << c.role;
+}
+
 }  // namespace
 }  // namespace drovane::platform::linux_desktop

@@ -12,6 +12,7 @@
 
 #include "platform/linux/atspi/exchange.h"
 #include "platform/linux/atspi/facts.h"
+#include "platform/linux/x11/process_windows.h"
 #include "platform/platform.h"
 
 namespace drovane::platform::linux_desktop {
@@ -35,6 +36,8 @@ struct Session {
     std::unordered_set<std::string> prefetched;
     // The focused element found under each application root.
     std::unordered_map<ObjectRef, Fact<ObjectRef>, ObjectRefHash> focus;
+    // Each process's X windows, read once per operation (atspi/top_levels.h).
+    std::unordered_map<int32_t, std::vector<ProcessWindow>> xWindows;
 };
 
 // The operation in progress.

@@ -13,6 +13,7 @@ namespace atspi_state {
 inline constexpr unsigned kActive = 1;
 inline constexpr unsigned kChecked = 4;
 inline constexpr unsigned kEnabled = 8;
+inline constexpr unsigned kFocusable = 11;
 inline constexpr unsigned kFocused = 12;
 inline constexpr unsigned kHorizontal = 14;
 inline constexpr unsigned kMultiLine = 17;
@@ -20,6 +21,7 @@ inline constexpr unsigned kPressed = 20;
 inline constexpr unsigned kSelected = 23;
 inline constexpr unsigned kShowing = 25;
 inline constexpr unsigned kVertical = 29;
+inline constexpr unsigned kVisible = 30;
 }  // namespace atspi_state
 
 constexpr bool hasState(StateSet states, unsigned state) {

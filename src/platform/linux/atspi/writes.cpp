@@ -9,6 +9,9 @@
 #include "platform/linux/atspi/call.h"
 #include "platform/linux/atspi/names.h"
 #include "platform/linux/atspi/roles.h"
+#include "platform/linux/atspi/text_writes.h"
+#include "platform/linux/atspi/value_kinds.h"
+#include "platform/linux/atspi/top_levels.h"
 #include "platform/linux/x11/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
@@ -17,14 +20,6 @@ namespace {
 
 // How far a window's accessible origin may be from its frame's on screen.
 constexpr double kWindowOriginTolerance = 4;
-
-AxError setText(Session& s, const ObjectRef& o, std::string_view text) {
-    MessageHandle call = newMethodCall(o, atspi_name::kEditableText, "SetTextContents");
-    if (!call) return AxError::cannotComplete;
-    const std::string owned(text);
-    if (sd_bus_message_append(call.get(), "s", owned.c_str()) < 0) return AxError::illegalArgument;
-    return callForTrue(s.silent, std::move(call), AxError::attributeUnsupported);
-}
 
 AxError setCurrentValue(Session& s, const ObjectRef& o, double number) {
     MessageHandle call = newMethodCall(o, atspi_name::kProperties, "Set");
@@ -38,12 +33,12 @@ AxError setCurrentValue(Session& s, const ObjectRef& o, double number) {
 }
 
 AxError writeValue(Session& s, const ObjectRef& o, const Value& written) {
-    const Fact<uint32_t>* role = settleWith(s, [&] { return roleOf(s.memo, o); });
-    if (!role || !role->ok()) return role ? role->error : AxError::cannotComplete;
-    const ValueKind kind = valueKindOf(role->value);
+    const std::optional<Fact<ValueKind>> known = settleWith(s, [&] { return valueKindFor(s.memo, o); });
+    if (!known || !known->ok()) return known ? known->error : AxError::cannotComplete;
+    const ValueKind kind = known->value;
     if (const std::string* text = stringIn(written)) {
         if (kind != ValueKind::text) return AxError::attributeUnsupported;
-        return setText(s, o, *text);
+        return writeText(s, o, *text);
     }
     const std::optional<double> number = numberIn(written);
     if (!number || !std::isfinite(*number)) return AxError::illegalArgument;
@@ -101,6 +96,13 @@ AxError focus(Session& s, const ObjectRef& o) {
 }
 
 AxError raiseWindow(Session& s, const Element& element, const ObjectRef& o) {
+    // A top level paired with an X window raises that window, whatever its
+    // role and extents.
+    const std::optional<int32_t> owner = processOf(s, element, o);
+    if (owner) {
+        const auto window = settleWith(s, [&] { return xWindowOfTopLevel(s, *owner, o); });
+        if (window && *window && activateProcessWindow(*owner, (*window)->id)) return AxError::success;
+    }
     const bool known = settleWith(s, [&]() -> bool {
         const bool role = roleOf(s.memo, o) != nullptr;
         const bool extents = extentsOf(s.memo, o) != nullptr;

@@ -64,6 +64,28 @@ bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
     return true;
 }
 
+std::vector<ProcessWindow> processWindows(int32_t pid) {
+    std::vector<ProcessWindow> found;
+    Display* d = display();
+    if (!d || pid < 1) return found;
+    for (ManagedWindow& window : managedWindows(*d, WithText::yes)) {
+        if (window.pid != pid || !window.frame || !window.client) continue;
+        found.push_back(ProcessWindow{window.id, *window.frame, *window.client, std::move(window.title)});
+    }
+    return found;
+}
+
+bool activateProcessWindow(int32_t pid, uint32_t id) {
+    Display* d = display();
+    if (!d) return false;
+    for (const ManagedWindow& window : windowsOf(*d, pid)) {
+        if (window.id != id) continue;
+        activate(*d, window.id);
+        return true;
+    }
+    return false;
+}
+
 std::optional<Rect> topWindowFrameAt(int32_t pid, Point at) {
     Display* d = display();
     if (!d) return std::nullopt;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/value.h"
 
@@ -22,6 +24,23 @@ bool activateTopWindow(int32_t pid);
 // the window manager's decorations) is nearest to `origin`, within
 // `tolerance` on each axis; false when none is that near.
 bool activateWindowNear(int32_t pid, Point origin, double tolerance);
+
+// One managed window of a process, as the accessibility side pairs it with
+// an accessible top level.
+struct ProcessWindow {
+    uint32_t id = 0;
+    Rect frame{};   // decorations included, root coordinates
+    Rect client{};  // the client window alone, root coordinates
+    std::string title;
+};
+
+// The viewable managed windows of `pid` whose geometry could be read, front
+// to back, with their titles.
+std::vector<ProcessWindow> processWindows(int32_t pid);
+
+// Activates and raises window `id` when it is still a managed window of
+// `pid`; false otherwise.
+bool activateProcessWindow(int32_t pid, uint32_t id);
 
 // The frame (decorations included, root coordinates) of the topmost viewable
 // managed window of `pid` that contains `at`, if any.

@@ -89,6 +89,8 @@ bool collect(Display& d, Pending& p, WithText withText, ManagedWindow* out) {
         const double bottom = hasExtents ? extents.bottom : 0;
         window.frame = Rect{origin->dst_x - left, origin->dst_y - top,
                             geometry->width + left + right, geometry->height + top + bottom};
+        window.client = Rect{double(origin->dst_x), double(origin->dst_y), double(geometry->width),
+                             double(geometry->height)};
     }
     if (withText == WithText::yes) {
         // Every answer is read, kept or not, so none is left behind.

@@ -21,6 +21,7 @@ struct ManagedWindow {
     std::string title;              // _NET_WM_NAME, else WM_NAME
     int64_t layer = 0;
     std::optional<Rect> frame;      // root coordinates, decorations included
+    std::optional<Rect> client;     // root coordinates, the client window alone
 };
 
 // Whether the text fields (owner, title) are read too.

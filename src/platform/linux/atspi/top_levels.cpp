@@ -1,0 +1,148 @@
+// Pairing an application's accessible top levels with its X windows.
+//
+// A top level and a window go together by what they share, strongest first:
+// the rectangle (the frame, or the client area some toolkits report), the
+// title, the size alone (window-relative extents). What is left over pairs
+// when exactly one top level on screen and one window remain.
+#include "platform/linux/atspi/top_levels.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/linux/atspi/names.h"
+
+namespace drovane::platform::linux_desktop {
+
+namespace {
+
+// How far a top level's extents may be from its window's and still be it.
+constexpr double kTolerance = 8;
+
+// How much a top level and a window have in common; 0 is nothing.
+constexpr int kSameRectangle = 4;
+constexpr int kSameTitle = 2;
+constexpr int kSameSize = 1;
+
+bool near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+bool knownExtents(const Extents& e) {
+    // Toolkits mark what they do not know with -1 (Java, GTK 3 pages) or
+    // INT_MIN (what is not drawn).
+    return e.x != INT_MIN && e.y != INT_MIN && e.width > 0 && e.height > 0;
+}
+
+bool sameRectangle(const Extents& e, const Rect& r) {
+    return near(e.x, r.x) && near(e.y, r.y) && near(e.width, r.width) && near(e.height, r.height);
+}
+
+bool sameSize(const Extents& e, const Rect& r) { return near(e.width, r.width) && near(e.height, r.height); }
+
+int kinship(const Facts& top, const ProcessWindow& window) {
+    int score = 0;
+    if (top.extents.ok() && knownExtents(top.extents.value)) {
+        const Extents& e = top.extents.value;
+        if (sameRectangle(e, window.frame) || sameRectangle(e, window.client)) {
+            score += kSameRectangle;
+        } else if (sameSize(e, window.frame) || sameSize(e, window.client)) {
+            score += kSameSize;
+        }
+    }
+    if (top.name.ok() && !top.name.value.empty() && top.name.value == window.title) score += kSameTitle;
+    return score;
+}
+
+// On screen as far as the toolkit says: some (GTK 4) set VISIBLE and never
+// SHOWING.
+bool shown(const Facts& top) {
+    return top.states.ok() && (hasState(top.states.value, atspi_state::kShowing) ||
+                                hasState(top.states.value, atspi_state::kVisible));
+}
+
+struct Match {
+    int score = 0;
+    size_t top = 0;
+    size_t window = 0;
+};
+
+}  // namespace
+
+const std::vector<ProcessWindow>& xWindowsOf(Session& s, int32_t pid) {
+    auto found = s.xWindows.find(pid);
+    if (found == s.xWindows.end()) found = s.xWindows.emplace(pid, processWindows(pid)).first;
+    return found->second;
+}
+
+std::optional<std::vector<TopLevel>> pairedTopLevels(Session& s, int32_t pid, const std::string& bus) {
+    Memo& m = s.memo;
+    const Fact<std::vector<ObjectRef>>* children = childrenOf(m, ObjectRef{bus, atspi_name::kRootPath});
+    if (!children) return std::nullopt;
+    if (!children->ok()) return std::vector<TopLevel>{};
+    std::vector<ObjectRef> tops;
+    bool missing = false;
+    for (const ObjectRef& child : children->value) {
+        if (isNullRef(child)) continue;
+        tops.push_back(child);
+        missing = statesOf(m, child) == nullptr || missing;
+        missing = extentsOf(m, child) == nullptr || missing;
+        missing = nameOf(m, child) == nullptr || missing;
+    }
+    if (missing) return std::nullopt;
+    const std::vector<ProcessWindow>& windows = xWindowsOf(s, pid);
+
+    std::vector<Match> matches;
+    for (size_t t = 0; t < tops.size(); ++t) {
+        const Facts& facts = factsOf(m, tops[t]);
+        if (!shown(facts)) continue;
+        for (size_t w = 0; w < windows.size(); ++w) {
+            const int score = kinship(facts, windows[w]);
+            if (score > 0) matches.push_back(Match{score, t, w});
+        }
+    }
+    // Strongest first; among equals the frontmost window, then the
+    // application's order.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.window != b.window) return a.window < b.window;
+        return a.top < b.top;
+    });
+    constexpr size_t kUnpaired = SIZE_MAX;
+    std::vector<size_t> windowOfTop(tops.size(), kUnpaired);
+    std::vector<bool> windowTaken(windows.size(), false);
+    for (const Match& match : matches) {
+        if (windowOfTop[match.top] != kUnpaired || windowTaken[match.window]) continue;
+        windowOfTop[match.top] = match.window;
+        windowTaken[match.window] = true;
+    }
+    std::vector<size_t> leftTops;
+    for (size_t t = 0; t < tops.size(); ++t)
+        if (windowOfTop[t] == kUnpaired && shown(factsOf(m, tops[t]))) leftTops.push_back(t);
+    const auto leftWindows = std::count(windowTaken.begin(), windowTaken.end(), false);
+    if (leftTops.size() == 1 && leftWindows == 1) {
+        const auto free = std::find(windowTaken.begin(), windowTaken.end(), false);
+        windowOfTop[leftTops.front()] = static_cast<size_t>(free - windowTaken.begin());
+    }
+
+    std::vector<TopLevel> paired;
+    for (size_t t = 0; t < tops.size(); ++t)
+        if (windowOfTop[t] != kUnpaired) paired.push_back(TopLevel{tops[t], windows[windowOfTop[t]]});
+    return paired;
+}
+
+std::optional<std::optional<ProcessWindow>> xWindowOfTopLevel(Session& s, int32_t pid, const ObjectRef& o) {
+    if (o.path == atspi_name::kRootPath) return std::optional<ProcessWindow>{};
+    // Only the application's children are top levels: known before asking
+    // anything of their siblings.
+    const Fact<std::vector<ObjectRef>>* children = childrenOf(s.memo, ObjectRef{o.bus, atspi_name::kRootPath});
+    if (!children) return std::nullopt;
+    if (!children->ok() ||
+        std::find(children->value.begin(), children->value.end(), o) == children->value.end())
+        return std::optional<ProcessWindow>{};
+    const std::optional<std::vector<TopLevel>> paired = pairedTopLevels(s, pid, o.bus);
+    if (!paired) return std::nullopt;
+    for (const TopLevel& top : *paired)
+        if (top.object == o) return std::optional<ProcessWindow>{top.window};
+    return std::optional<ProcessWindow>{};
+}
+
+}  // namespace drovane::platform::linux_desktop

@@ -1,0 +1,33 @@
+// An application's accessible top levels paired with its X windows, whose
+// frames stand for theirs: toolkits report a top level's extents as the
+// client area (Qt 5, Firefox), relative to the window (GTK 4), unknown
+// (Java), or give a filler for it (Qt 6).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/atspi/session.h"
+
+namespace drovane::platform::linux_desktop {
+
+struct TopLevel {
+    ObjectRef object;
+    ProcessWindow window;
+};
+
+// The X windows of `pid`, read once per operation.
+const std::vector<ProcessWindow>& xWindowsOf(Session& s, int32_t pid);
+
+// The top levels of the application on `bus` (of process `pid`) that have
+// an X window, in the application's order; none while facts are still to
+// be fetched (they are queued then).
+std::optional<std::vector<TopLevel>> pairedTopLevels(Session& s, int32_t pid, const std::string& bus);
+
+// The X window of `o` when it is a paired top level. The outer none: facts
+// still to be fetched; the inner none: `o` is no top level with a window.
+std::optional<std::optional<ProcessWindow>> xWindowOfTopLevel(Session& s, int32_t pid, const ObjectRef& o);
+
+}  // namespace drovane::platform::linux_desktop
