@@ -468,13 +468,19 @@ TEST(PerProcess, WheelReachesAQtWindowOnTop) {
     Fixture qt = startQtFixture();
     ASSERT_TRUE(qt.ready.is_object()) << "the Qt fixture never got ready";
     const Spot inside = centreOf(qt.window(0));
-    for (const auto& [wheel, direction] : {std::pair{-30, "down"}, std::pair{7, "up"}}) {
-        SCOPED_TRACE(direction);
+    const struct {
+        int wheel;
+        const char* direction;
+    } cases[] = {{-30, "down"}, {7, "up"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
         const size_t from = readLog(qt).size();
-        send({json{{"kind", "scroll"}, {"x", inside.x}, {"y", inside.y}, {"wheel", wheel}, {"pid", qt.appPid()}}});
+        send({json{{"kind", "scroll"}, {"x", inside.x}, {"y", inside.y}, {"wheel", c.wheel}, {"pid", qt.appPid()}}});
         EXPECT_TRUE(waitForEvent(
             qt,
-            [&](const json& e) { return e.value("event", "") == "scroll" && e.value("direction", "") == direction; },
+            [&](const json& e) {
+                return e.value("event", "") == "scroll" && e.value("direction", "") == c.direction;
+            },
             5s, from));
     }
 }
