@@ -36,15 +36,8 @@ bool onScreenAt(const Facts& facts, int32_t x, int32_t y) {
            facts.extents.ok() && contains(facts.extents.value, x, y);
 }
 
-// Extents a toolkit does not know: -1 all round (GTK 3 notebook pages, Java)
-// or INT_MIN. Unknown is not outside: the walk goes on through them.
-bool unknownExtents(const Extents& e) {
-    const bool minusOne = e.x == -1 && e.y == -1 && e.width == -1 && e.height == -1;
-    return minusOne || e.x == INT_MIN || e.y == INT_MIN;
-}
-
 // Whether the walk goes on through an answer: on screen, and containing the
-// point or not saying where it is.
+// point or not saying where it is (unknown is not outside).
 bool passableAt(const Facts& facts, int32_t x, int32_t y) {
     if (!facts.states.ok() || !hasState(facts.states.value, atspi_state::kShowing)) return false;
     if (!facts.extents.ok()) return false;

@@ -1,6 +1,8 @@
 // The readers of every reply shape the backend reads.
 #include "platform/linux/atspi/reply.h"
 
+#include <climits>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -69,6 +71,11 @@ std::optional<InterfaceSet> interfacesHere(sd_bus_message* reply) {
 }
 
 }  // namespace
+
+bool unknownExtents(const Extents& e) {
+    const bool minusOne = e.x == -1 && e.y == -1 && e.width == -1 && e.height == -1;
+    return minusOne || e.x == INT_MIN || e.y == INT_MIN;
+}
 
 bool isNullRef(const ObjectRef& ref) {
     return ref.path.empty() || ref.path == atspi_name::kNullPath || ref.bus.empty();

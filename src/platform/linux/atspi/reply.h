@@ -52,6 +52,10 @@ struct Extents {
     int32_t height = 0;
 };
 
+// Extents a toolkit does not know: -1 all round (GTK 3 notebook pages, Java)
+// or INT_MIN (what is not drawn).
+bool unknownExtents(const Extents& e);
+
 // One object of Cache.GetItems.
 struct CacheRow {
     ObjectRef object;

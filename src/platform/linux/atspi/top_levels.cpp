@@ -7,7 +7,6 @@
 #include "platform/linux/atspi/top_levels.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "platform/linux/atspi/names.h"
@@ -26,11 +25,7 @@ constexpr int kSameSize = 1;
 
 bool near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
-bool knownExtents(const Extents& e) {
-    // Toolkits mark what they do not know with -1 (Java, GTK 3 pages) or
-    // INT_MIN (what is not drawn).
-    return e.x != INT_MIN && e.y != INT_MIN && e.width > 0 && e.height > 0;
-}
+bool knownExtents(const Extents& e) { return !unknownExtents(e) && e.width > 0 && e.height > 0; }
 
 bool sameRectangle(const Extents& e, const Rect& r) {
     return near(e.x, r.x) && near(e.y, r.y) && near(e.width, r.width) && near(e.height, r.height);
