@@ -59,17 +59,22 @@ void settleWhereabouts(Session& s, const std::vector<ObjectRef>& objects) {
     });
 }
 
+// The process's topmost X window at the point, from the windows the
+// operation has read already.
+const ProcessWindow* topWindowAt(Session& s, int32_t pid, Point at) {
+    for (const ProcessWindow& window : xWindowsOf(s, pid))
+        if (frameContains(window.frame, at)) return &window;
+    return nullptr;
+}
+
 // The top level paired with the process's topmost X window at the point.
 std::optional<ObjectRef> pairedWindowAt(Session& s, const ObjectRef& application, int32_t pid, Point at) {
     const std::optional<std::vector<TopLevel>> paired =
         settleWith(s, [&] { return pairedTopLevels(s, pid, application.bus); });
-    if (!paired) return std::nullopt;
-    for (const ProcessWindow& window : xWindowsOf(s, pid)) {
-        if (!frameContains(window.frame, at)) continue;
-        for (const TopLevel& top : *paired)
-            if (top.window.id == window.id) return top.object;
-        return std::nullopt;
-    }
+    const ProcessWindow* window = topWindowAt(s, pid, at);
+    if (!paired || !window) return std::nullopt;
+    for (const TopLevel& top : *paired)
+        if (top.window.id == window->id) return top.object;
     return std::nullopt;
 }
 
@@ -82,7 +87,10 @@ std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std:
     const std::vector<ObjectRef> windows = tops->value;
     settleWhereabouts(s, windows);
     std::optional<Rect> frame;
-    if (pid) frame = topWindowFrameAt(*pid, Point{static_cast<double>(x), static_cast<double>(y)});
+    if (pid) {
+        if (const ProcessWindow* top = topWindowAt(s, *pid, Point{static_cast<double>(x), static_cast<double>(y)}))
+            frame = top->frame;
+    }
     std::optional<ObjectRef> containing;
     for (const ObjectRef& w : windows) {
         if (isNullRef(w)) continue;
