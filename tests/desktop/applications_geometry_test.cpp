@@ -23,16 +23,19 @@ struct Application {
     // Debian 12's Qt 6 does not register on this desktop's bus; their X
     // windows answer for them.
     bool accessible = true;
+    // A tab of a stack switcher the application shows at start, by its name
+    // without mnemonic underscores; empty where it has none.
+    std::string tab;
 };
 
 // GTK 4.8 registers on the bus under Xvfb only with the cairo renderer.
 const std::vector<Application>& applications() {
     static const std::vector<Application> kApplications = {
-        {"GTK 3", "/usr/bin/gtk3-widget-factory", {}},
-        {"GTK 4", "/usr/bin/env", {"GSK_RENDERER=cairo", "/usr/bin/gtk4-widget-factory"}},
-        {"Qt 5", "/usr/bin/featherpad", {}},
-        {"Qt 6", "/usr/bin/qt6ct", {}, false},
-        {"xterm", "/usr/bin/xterm", {}, false},
+        {"GTK 3", "/usr/bin/gtk3-widget-factory", {}, true, "Page 2"},
+        {"GTK 4", "/usr/bin/env", {"GSK_RENDERER=cairo", "/usr/bin/gtk4-widget-factory"}, true, "Page 2"},
+        {"Qt 5", "/usr/bin/featherpad", {}, true, ""},
+        {"Qt 6", "/usr/bin/qt6ct", {}, false, ""},
+        {"xterm", "/usr/bin/xterm", {}, false, ""},
     };
     return kApplications;
 }
@@ -157,11 +160,11 @@ TEST_P(Geometry, AnAccessibleWindowsFrameIsItsXFrame) {
         EXPECT_EQ(top.value("width", -1.0), window.value("width", 0.0));
         EXPECT_EQ(top.value("height", -1.0), window.value("height", 0.0));
 
-        // The chain under the window's middle holds that window, with the
-        // same frame.
+        // The chain at the window's corner (its decorations or margin, deep
+        // chains under the middle outgrow the chain's length) holds that
+        // window, with the same frame.
         const ProcessResult probe = runDrovane(
-            {"axprobe", std::to_string(app.pid), whole(window.value("x", 0.0) + window.value("width", 0.0) / 2),
-             whole(window.value("y", 0.0) + window.value("height", 0.0) / 2)});
+            {"axprobe", std::to_string(app.pid), whole(window.value("x", 0.0) + 2), whole(window.value("y", 0.0) + 2)});
         const json chain = parsed(probe.out);
         ASSERT_TRUE(chain.is_array()) << probe.out;
         json chainWindow;
@@ -171,6 +174,59 @@ TEST_P(Geometry, AnAccessibleWindowsFrameIsItsXFrame) {
         EXPECT_EQ(chainWindow.value("x", -1.0), window.value("x", 0.0));
         EXPECT_EQ(chainWindow.value("y", -1.0), window.value("y", 0.0));
     }
+}
+
+std::string withoutUnderscores(std::string text) {
+    std::erase(text, '_');
+    return text;
+}
+
+// Whether the element called `name` is the one chosen, as another client of
+// the bus reads its states.
+bool chosen(int32_t pid, const std::string& name) {
+    const json found =
+        parsed(shellOutput("/usr/bin/python3 " + sourceDir() + "/states_of.py " + std::to_string(pid) + " '" + name + "'"));
+    if (!found.is_array()) return false;
+    for (const json& element : found) {
+        for (const json& state : element.value("states", json::array()))
+            if (state == "checked" || state == "selected") return true;
+    }
+    return false;
+}
+
+// A frame the tree gives must be where the element is on screen: a real
+// pointer click at its centre selects the tab, whatever offset the toolkit
+// reports its extents from (GTK 4: window-relative).
+TEST_P(Geometry, APointerClickAtTheCentreOfATabsFrameSelectsThatTab) {
+    const Application& a = application();
+    if (a.tab.empty()) GTEST_SKIP() << "no tab to choose";
+    Fixture app = startProgram(a.program, a.args);
+    const json window = placedWindow(app, a, 110, 90);
+    ASSERT_FALSE(window.is_null()) << "no window";
+    ASSERT_FALSE(chosen(app.pid, a.tab)) << a.tab << " is chosen at start";
+
+    json tab;
+    const json tree = parsed(runDrovane({"axtree", std::to_string(app.pid)}).out);
+    ASSERT_TRUE(tree.is_array());
+    for (const json& record : tree)
+        if (record.value("role", "") == "AXRadioButton" && withoutUnderscores(record.value("label", "")) == a.tab)
+            tab = record;
+    ASSERT_TRUE(tab.is_object() && tab.contains("x")) << "no framed " << a.tab << " in the tree";
+    const Spot centre = centreOf(tab);
+
+    // The hit-test finds the same element there.
+    const json chain = parsed(runDrovane({"axprobe", std::to_string(app.pid), whole(centre.x), whole(centre.y)}).out);
+    ASSERT_TRUE(chain.is_array() && !chain.empty());
+    bool found = false;
+    for (const json& record : chain)
+        found = found || (record.value("role", "") == "AXRadioButton" && record.value("x", -1.0) == tab["x"] &&
+                          record.value("y", -1.0) == tab["y"]);
+    EXPECT_TRUE(found) << chain.dump();
+
+    const ProcessResult r = runDrovane({}, commandLine({{"kind", "click"}, {"x", centre.x}, {"y", centre.y}}));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(eventually([&] { return chosen(app.pid, a.tab); })) << "clicked at " << tab.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Applications, Geometry, testing::Range<size_t>(0, applications().size()),

@@ -204,6 +204,24 @@ def application(pid):
     return None
 
 
+# Nodes a search looks at, at most.
+SEARCH_LIMIT = 5000
+
+
+def nodes(root):
+    """Every node under root, breadth first; one failing node never stops it."""
+    queue = [root]
+    seen = 0
+    while queue and seen < SEARCH_LIMIT:
+        node = queue.pop(0)
+        seen += 1
+        try:
+            yield node
+            queue.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+        except Exception:  # one failing node never stops the search
+            continue
+
+
 def walk(pid):
     out = []
     app = application(pid)

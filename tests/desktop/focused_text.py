@@ -21,23 +21,7 @@ warnings.simplefilter("ignore", DeprecationWarning)
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from axtree_oracle import application  # noqa: E402
-
-LIMIT = 5000
-
-
-def nodes(root):
-    queue = [root]
-    seen = 0
-    while queue and seen < LIMIT:
-        node = queue.pop(0)
-        seen += 1
-        try:
-            yield node
-            queue.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-        except Exception:  # one failing node never stops the search
-            continue
-
+from axtree_oracle import application, nodes  # noqa: E402
 
 def main():
     app = application(int(sys.argv[1]))

@@ -9,6 +9,7 @@
 #include "platform/linux/atspi/focus.h"
 #include "platform/linux/atspi/names.h"
 #include "platform/linux/atspi/roles.h"
+#include "platform/linux/atspi/toolkit.h"
 #include "platform/linux/atspi/value_kinds.h"
 #include "platform/linux/atspi/top_levels.h"
 #include "platform/linux/x11/process_windows.h"
@@ -134,26 +135,34 @@ Answer frameRead(Session& s, const Element& element, const ObjectRef& o, FramePa
     if (o.path == atspi_name::kRootPath) return failed(AxError::noValue);
     // A top level's frame is its X window's, whatever the toolkit reports:
     // the rectangle the window list gives and raise matches.
-    if (const std::optional<int32_t> pid = processOf(s, element, o)) {
+    const std::optional<int32_t> pid = processOf(s, element, o);
+    if (pid) {
         const std::optional<std::optional<ProcessWindow>> window = xWindowOfTopLevel(s, *pid, o);
         if (!window) return std::nullopt;
         if (*window) return value(framePart((*window)->frame, part));
     }
+    const std::optional<ToolkitHabits> habits = toolkitHabitsOf(m, o.bus);
     const Fact<StateSet>* states = statesOf(m, o);
     // Known states spare the extents of what is not on screen.
-    if (states && states->ok() && !hasState(states->value, atspi_state::kShowing))
-        return failed(AxError::noValue);
+    if (habits && states && states->ok() && !shownIn(*habits, states->value)) return failed(AxError::noValue);
     const Fact<Extents>* extents = extentsOf(m, o);
-    if (!states || !extents) return std::nullopt;
+    if (!habits || !states || !extents) return std::nullopt;
     if (!states->ok()) return failed(states->error);
     if (!extents->ok()) return failed(extents->error);
     const Extents& e = extents->value;
     // Toolkits place what is not drawn at INT_MIN, INT_MIN.
     if (e.x == INT_MIN && e.y == INT_MIN) return failed(AxError::noValue);
-    const Boxed boxed = part == FramePart::position
-                            ? Boxed{Boxed::Shape::point, double(e.x), double(e.y)}
-                            : Boxed{Boxed::Shape::size, double(e.width), double(e.height)};
-    return value(Value(boxed));
+    if (part == FramePart::size) return value(Value(Boxed{Boxed::Shape::size, double(e.width), double(e.height)}));
+    Point origin;
+    if (habits->windowRelativeExtents) {
+        // Without its window, a window-relative position says nothing.
+        if (!pid) return failed(AxError::noValue);
+        const std::optional<std::optional<Point>> start = extentsOrigin(s, *pid, o);
+        if (!start) return std::nullopt;
+        if (!*start) return failed(AxError::noValue);
+        origin = **start;
+    }
+    return value(Value(Boxed{Boxed::Shape::point, origin.x + e.x, origin.y + e.y}));
 }
 
 Value elementList(const std::vector<ObjectRef>& objects) {

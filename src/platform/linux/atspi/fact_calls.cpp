@@ -8,7 +8,6 @@ namespace drovane::platform::linux_desktop {
 
 namespace {
 
-
 // Calls `use` with the fact a want is for and the reader of its reply.
 template <typename Use>
 void withFact(Memo& memo, const Want& want, Use use) {
@@ -32,6 +31,8 @@ void withFact(Memo& memo, const Want& want, Use use) {
         case Ask::minimum: return use(facts.minimum, readVariantDouble);
         case Ask::maximum: return use(facts.maximum, readVariantDouble);
         case Ask::indexInParent: return use(facts.indexInParent, readInt);
+        case Ask::toolkitName: return use(facts.toolkitName, readVariantString);
+        case Ask::toolkitVersion: return use(facts.toolkitVersion, readVariantString);
     }
 }
 
@@ -64,6 +65,8 @@ MessageHandle newCallFor(const Want& want) {
         case Ask::minimum: return propertyGet(o, name::kValue, "MinimumValue");
         case Ask::maximum: return propertyGet(o, name::kValue, "MaximumValue");
         case Ask::indexInParent: return newMethodCall(o, name::kAccessible, "GetIndexInParent");
+        case Ask::toolkitName: return propertyGet(o, name::kApplication, "ToolkitName");
+        case Ask::toolkitVersion: return propertyGet(o, name::kApplication, "Version");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "platform/linux/atspi/facts.h"
 
 #include "platform/linux/atspi/cache.h"
+#include "platform/linux/atspi/names.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -128,6 +129,14 @@ const Fact<double>* maximumValueOf(Memo& memo, const ObjectRef& object) {
 }
 const Fact<int32_t>* indexInParentOf(Memo& memo, const ObjectRef& object) {
     return want(memo, object, factsOf(memo, object).indexInParent, Ask::indexInParent);
+}
+const Fact<std::string>* toolkitNameOf(Memo& memo, const std::string& bus) {
+    const ObjectRef root{bus, atspi_name::kRootPath};
+    return want(memo, root, factsOf(memo, root).toolkitName, Ask::toolkitName);
+}
+const Fact<std::string>* toolkitVersionOf(Memo& memo, const std::string& bus) {
+    const ObjectRef root{bus, atspi_name::kRootPath};
+    return want(memo, root, factsOf(memo, root).toolkitVersion, Ask::toolkitVersion);
 }
 
 void storeCacheRows(Memo& memo, std::vector<CacheRow>& rows) {

@@ -45,6 +45,8 @@ struct Facts {
     Fact<double> minimum;
     Fact<double> maximum;
     Fact<int32_t> indexInParent;
+    Fact<std::string> toolkitName;     // of an application's root object
+    Fact<std::string> toolkitVersion;  // of an application's root object
 };
 
 enum class Ask : uint8_t {
@@ -66,6 +68,8 @@ enum class Ask : uint8_t {
     minimum,
     maximum,
     indexInParent,
+    toolkitName,
+    toolkitVersion,
 };
 
 struct Want {
@@ -108,6 +112,9 @@ const Fact<double>* currentValueOf(Memo& memo, const ObjectRef& object);
 const Fact<double>* minimumValueOf(Memo& memo, const ObjectRef& object);
 const Fact<double>* maximumValueOf(Memo& memo, const ObjectRef& object);
 const Fact<int32_t>* indexInParentOf(Memo& memo, const ObjectRef& object);
+// The toolkit of the application on `bus`, as its root object names it.
+const Fact<std::string>* toolkitNameOf(Memo& memo, const std::string& bus);
+const Fact<std::string>* toolkitVersionOf(Memo& memo, const std::string& bus);
 
 // Action names read per element at most; an application claiming more is
 // answered with the first ones.

@@ -2,7 +2,9 @@
 //
 // The X side knows which window is on top; Component.GetAccessibleAtPoint
 // goes down from it, keeping only answers that are on screen and contain the
-// point.
+// point, and the children's extents go on where the toolkit answers
+// nothing. Below a toolkit's window-relative top level, the point is taken
+// relative to it.
 #include "platform/linux/atspi/hit.h"
 
 #include <climits>
@@ -11,6 +13,7 @@
 
 #include "platform/linux/atspi/call.h"
 #include "platform/linux/atspi/names.h"
+#include "platform/linux/atspi/toolkit.h"
 #include "platform/linux/atspi/top_levels.h"
 #include "platform/linux/x11/windows.h"
 #include "platform/linux/x11/process_windows.h"
@@ -31,17 +34,28 @@ bool contains(const Extents& e, int32_t x, int32_t y) {
     return x >= e.x && x < right && y >= e.y && y < bottom;
 }
 
-bool onScreenAt(const Facts& facts, int32_t x, int32_t y) {
-    return facts.states.ok() && hasState(facts.states.value, atspi_state::kShowing) &&
-           facts.extents.ok() && contains(facts.extents.value, x, y);
+bool shown(const ToolkitHabits& habits, const Facts& facts) {
+    return facts.states.ok() && shownIn(habits, facts.states.value);
+}
+
+bool onScreenAt(const ToolkitHabits& habits, const Facts& facts, int32_t x, int32_t y) {
+    return shown(habits, facts) && facts.extents.ok() && contains(facts.extents.value, x, y);
 }
 
 // Whether the walk goes on through an answer: on screen, and containing the
 // point or not saying where it is (unknown is not outside).
-bool passableAt(const Facts& facts, int32_t x, int32_t y) {
-    if (!facts.states.ok() || !hasState(facts.states.value, atspi_state::kShowing)) return false;
-    if (!facts.extents.ok()) return false;
+bool passableAt(const ToolkitHabits& habits, const Facts& facts, int32_t x, int32_t y) {
+    if (!shown(habits, facts) || !facts.extents.ok()) return false;
     return unknownExtents(facts.extents.value) || contains(facts.extents.value, x, y);
+}
+
+// Whether the walk may look through an object to its children for the
+// point: on screen, with no extents to tell (no Component, as GTK 4's stack
+// pages, or unknown ones).
+bool transparent(const ToolkitHabits& habits, const Facts& facts) {
+    if (!shown(habits, facts)) return false;
+    if (!facts.extents.ok()) return facts.extents.state == FactState::known;
+    return unknownExtents(facts.extents.value);
 }
 
 bool near(double a, double b) { return std::fabs(a - b) <= kFrameTolerance; }
@@ -68,19 +82,19 @@ const ProcessWindow* topWindowAt(Session& s, int32_t pid, Point at) {
 }
 
 // The top level paired with the process's topmost X window at the point.
-std::optional<ObjectRef> pairedWindowAt(Session& s, const ObjectRef& application, int32_t pid, Point at) {
+std::optional<TopLevel> pairedWindowAt(Session& s, const ObjectRef& application, int32_t pid, Point at) {
     const std::optional<std::vector<TopLevel>> paired =
         settleWith(s, [&] { return pairedTopLevels(s, pid, application.bus); });
     const ProcessWindow* window = topWindowAt(s, pid, at);
     if (!paired || !window) return std::nullopt;
     for (const TopLevel& top : *paired)
-        if (top.window.id == window->id) return top.object;
+        if (top.window.id == window->id) return top;
     return std::nullopt;
 }
 
 // The top-level child that is the window under the point.
-std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std::optional<int32_t> pid,
-                                  int32_t x, int32_t y) {
+std::optional<ObjectRef> windowAt(Session& s, const ToolkitHabits& habits, const ObjectRef& application,
+                                  std::optional<int32_t> pid, int32_t x, int32_t y) {
     const Fact<std::vector<ObjectRef>>* tops =
         settleWith(s, [&] { return childrenOf(s.memo, application); });
     if (!tops || !tops->ok()) return std::nullopt;
@@ -95,7 +109,7 @@ std::optional<ObjectRef> windowAt(Session& s, const ObjectRef& application, std:
     for (const ObjectRef& w : windows) {
         if (isNullRef(w)) continue;
         const Facts& facts = factsOf(s.memo, w);
-        if (!onScreenAt(facts, x, y)) continue;
+        if (!onScreenAt(habits, facts, x, y)) continue;
         const Extents& e = facts.extents.value;
         if (frame && near(e.x, frame->x) && near(e.y, frame->y) && near(e.width, frame->width) &&
             near(e.height, frame->height))
@@ -127,26 +141,45 @@ std::optional<ObjectRef> askAtPoint(Session& s, const ObjectRef& o, int32_t x, i
 // this a container is a table or list whose toolkit does its own hit-test.
 constexpr size_t kMaxChildrenByExtents = 256;
 
-// The smallest child on screen whose extents contain the point, for a
-// toolkit whose own hit-test answers nothing there (Firefox's first calls).
-std::optional<ObjectRef> childAtByExtents(Session& s, const ObjectRef& o, int32_t x, int32_t y) {
+// Levels of objects without extents looked through, at most, below one
+// with them.
+constexpr int kMaxTransparentLevels = 3;
+
+struct Found {
+    ObjectRef object;
+    int64_t area = 0;
+};
+
+// The smallest descendant on screen whose extents contain the point, looking
+// through children that have no extents to tell (`levels` of them at most).
+std::optional<Found> descendantAtByExtents(Session& s, const ToolkitHabits& habits, const ObjectRef& o,
+                                           int32_t x, int32_t y, int levels) {
     const Fact<std::vector<ObjectRef>>* children = settleWith(s, [&] { return childrenOf(s.memo, o); });
     if (!children || !children->ok() || children->value.size() > kMaxChildrenByExtents) return std::nullopt;
     const std::vector<ObjectRef> all = children->value;
     settleWhereabouts(s, all);
-    std::optional<ObjectRef> best;
-    int64_t bestArea = 0;
+    std::optional<Found> best;
     for (const ObjectRef& child : all) {
         if (isNullRef(child)) continue;
         const Facts& facts = factsOf(s.memo, child);
-        if (!onScreenAt(facts, x, y)) continue;
-        const int64_t area = int64_t{facts.extents.value.width} * facts.extents.value.height;
-        if (!best || area < bestArea) {
-            best = child;
-            bestArea = area;
+        std::optional<Found> found;
+        if (onScreenAt(habits, facts, x, y)) {
+            found = Found{child, int64_t{facts.extents.value.width} * facts.extents.value.height};
+        } else if (levels > 0 && transparent(habits, facts)) {
+            found = descendantAtByExtents(s, habits, child, x, y, levels - 1);
         }
+        if (found && (!best || found->area < best->area)) best = found;
     }
     return best;
+}
+
+// The next object down by extents, for a toolkit whose own hit-test answers
+// nothing there (Firefox's first calls, GTK 4 mostly).
+std::optional<ObjectRef> childAtByExtents(Session& s, const ToolkitHabits& habits, const ObjectRef& o, int32_t x,
+                                          int32_t y) {
+    const std::optional<Found> found = descendantAtByExtents(s, habits, o, x, y, kMaxTransparentLevels);
+    if (!found) return std::nullopt;
+    return found->object;
 }
 
 int32_t toPixel(float v) {
@@ -160,40 +193,68 @@ int32_t toPixel(float v) {
 
 AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<int32_t> pid, float x, float y,
                       ObjectRef* hit) {
-    const int32_t px = toPixel(x);
-    const int32_t py = toPixel(y);
+    int32_t px = toPixel(x);
+    int32_t py = toPixel(y);
     const ObjectRef root{application.bus, atspi_name::kRootPath};
+    const ToolkitHabits habits =
+        settleWith(s, [&] { return toolkitHabitsOf(s.memo, application.bus); }).value_or(ToolkitHabits{});
     std::optional<ObjectRef> window;
-    if (pid) window = pairedWindowAt(s, root, *pid, Point{static_cast<double>(px), static_cast<double>(py)});
-    if (!window) window = windowAt(s, root, pid, px, py);
+    if (pid) {
+        const std::optional<TopLevel> paired =
+            pairedWindowAt(s, root, *pid, Point{static_cast<double>(px), static_cast<double>(py)});
+        if (paired) {
+            window = paired->object;
+            // Below its window, such a toolkit's extents and points are
+            // the window's own.
+            if (habits.windowRelativeExtents) {
+                const Fact<Extents>* reported = settleWith(s, [&] { return extentsOf(s.memo, paired->object); });
+                const Point origin =
+                    localOrigin(paired->window, reported && reported->ok() ? reported->value : Extents{});
+                px = toPixel(static_cast<float>(x - origin.x));
+                py = toPixel(static_cast<float>(y - origin.y));
+            }
+        }
+    }
+    if (!window) window = windowAt(s, habits, root, pid, px, py);
     if (!window) return AxError::noValue;
 
     // Each step checks the last answer (states, extents) and asks it for the
-    // next in the same wave. GTK containers answer with a child that need
-    // not be showing (a notebook's hidden page): the walk stops above it.
+    // next in the same wave. An answer that leads nowhere (a notebook's
+    // hidden page, the object itself, something outside the point) leaves
+    // the choice to the children's extents, once per object.
     ObjectRef current = *window;
     std::unordered_set<ObjectRef, ObjectRefHash> visited{current};
     std::optional<ObjectRef> candidate = askAtPoint(s, current, px, py);
-    if (!candidate) candidate = childAtByExtents(s, current, px, py);
+    bool extentsAsked = !candidate;
+    if (!candidate) candidate = childAtByExtents(s, habits, current, px, py);
     for (int depth = 0; candidate && depth < kMaxDepth; ++depth) {
-        if (visited.contains(*candidate)) break;
         const ObjectRef next = *candidate;
-        std::vector<MessageHandle> calls;
-        calls.push_back(atPointCall(next, px, py));
-        statesOf(s.memo, next);
-        extentsOf(s.memo, next);
-        // The point query rides along with the facts of the same wave.
-        if (!calls.back()) calls.clear();
-        std::vector<CallResult> results = fetchWantedWith(s, calls);
-        if (!passableAt(factsOf(s.memo, next), px, py)) break;
+        candidate.reset();
+        bool usable = !visited.contains(next);
+        std::vector<CallResult> results;
+        if (usable) {
+            std::vector<MessageHandle> calls;
+            calls.push_back(atPointCall(next, px, py));
+            statesOf(s.memo, next);
+            extentsOf(s.memo, next);
+            // The point query rides along with the facts of the same wave.
+            if (!calls.back()) calls.clear();
+            results = fetchWantedWith(s, calls);
+            usable = passableAt(habits, factsOf(s.memo, next), px, py);
+        }
+        if (!usable) {
+            if (!extentsAsked) candidate = childAtByExtents(s, habits, current, px, py);
+            extentsAsked = true;
+            continue;
+        }
         current = next;
         visited.insert(current);
-        candidate.reset();
         if (!results.empty() && results[0].ok) {
             std::optional<ObjectRef> answer = readObjectRef(results[0].reply.get());
             if (answer && !isNullRef(*answer)) candidate = answer;
         }
-        if (!candidate) candidate = childAtByExtents(s, current, px, py);
+        extentsAsked = !candidate;
+        if (!candidate) candidate = childAtByExtents(s, habits, current, px, py);
     }
     *hit = current;
     return AxError::success;

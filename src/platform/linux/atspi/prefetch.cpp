@@ -8,6 +8,7 @@
 
 #include "platform/linux/atspi/names.h"
 #include "platform/linux/atspi/roles.h"
+#include "platform/linux/atspi/toolkit.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -38,7 +39,9 @@ void queueRecordReads(Session& s, const ObjectRef& object) {
     const Facts& facts = factsOf(m, object);
     // Only what the cache told: a node it does not list is read as asked.
     if (!facts.role.ok() || !facts.states.ok()) return;
-    if (hasState(facts.states.value, atspi_state::kShowing)) extentsOf(m, object);
+    // Until the toolkit is known, only what it says is showing.
+    const ToolkitHabits habits = toolkitHabitsOf(m, object.bus).value_or(ToolkitHabits{});
+    if (shownIn(habits, facts.states.value)) extentsOf(m, object);
     if (!actionCountOf(m, object)) actionNameOf(m, object, 0);
     // The cache's interfaces tell editable text apart; no list is fetched here.
     const bool editable = facts.interfaces.ok() &&

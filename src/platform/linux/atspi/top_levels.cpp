@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/linux/atspi/names.h"
+#include "platform/linux/atspi/toolkit.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -138,6 +139,45 @@ std::optional<std::optional<ProcessWindow>> xWindowOfTopLevel(Session& s, int32_
     for (const TopLevel& top : *paired)
         if (top.object == o) return std::optional<ProcessWindow>{top.window};
     return std::optional<ProcessWindow>{};
+}
+
+std::optional<std::optional<ObjectRef>> topLevelOf(Session& s, const ObjectRef& o) {
+    // Deeper than this is a cycle in the parents.
+    constexpr int kMaxDepth = 256;
+    ObjectRef current = o;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        if (current.path == atspi_name::kRootPath) return std::optional<ObjectRef>{};
+        const Fact<ObjectRef>* parent = parentOf(s.memo, current);
+        if (!parent) return std::nullopt;
+        if (!parent->ok() || isNullRef(parent->value) || parent->value.bus != o.bus)
+            return std::optional<ObjectRef>{};
+        if (parent->value.path == atspi_name::kRootPath) return std::optional<ObjectRef>{current};
+        current = parent->value;
+    }
+    return std::optional<ObjectRef>{};
+}
+
+Point localOrigin(const ProcessWindow& window, const Extents& reported) {
+    const Rect& c = window.client;
+    Point origin{c.x, c.y};
+    if (reported.width > 0 && reported.width < c.width) origin.x += std::floor((c.width - reported.width) / 2);
+    if (reported.height > 0 && reported.height < c.height)
+        origin.y += std::floor((c.height - reported.height) / 2);
+    return origin;
+}
+
+std::optional<std::optional<Point>> extentsOrigin(Session& s, int32_t pid, const ObjectRef& o) {
+    const std::optional<ToolkitHabits> habits = toolkitHabitsOf(s.memo, o.bus);
+    if (!habits) return std::nullopt;
+    if (!habits->windowRelativeExtents) return std::optional<Point>{Point{0, 0}};
+    const std::optional<std::optional<ObjectRef>> top = topLevelOf(s, o);
+    if (!top) return std::nullopt;
+    if (!*top) return std::optional<Point>{};
+    const std::optional<std::optional<ProcessWindow>> window = xWindowOfTopLevel(s, pid, **top);
+    const Fact<Extents>* reported = extentsOf(s.memo, **top);
+    if (!window || !reported) return std::nullopt;
+    if (!*window) return std::optional<Point>{};
+    return std::optional<Point>{localOrigin(**window, reported->ok() ? reported->value : Extents{})};
 }
 
 }  // namespace drovane::platform::linux_desktop

@@ -30,4 +30,21 @@ std::optional<std::vector<TopLevel>> pairedTopLevels(Session& s, int32_t pid, co
 // still to be fetched; the inner none: `o` is no top level with a window.
 std::optional<std::optional<ProcessWindow>> xWindowOfTopLevel(Session& s, int32_t pid, const ObjectRef& o);
 
+// The top level (a child of the application's root) that holds `o`, by its
+// parents. The outer none: parents still to be fetched; the inner none: the
+// chain breaks before a top level.
+std::optional<std::optional<ObjectRef>> topLevelOf(Session& s, const ObjectRef& o);
+
+// Where a toolkit's window-relative extents start on screen for `top`: its
+// X client window's origin, past the margin the toolkit keeps around the
+// top level inside that window (its shadow or resize border), taken as
+// even on both sides.
+Point localOrigin(const ProcessWindow& window, const Extents& reported);
+
+// The screen point at which the extents of `o` start: (0, 0) where the
+// toolkit reports screen coordinates, the origin of its top level where
+// they are window-relative. The outer none: facts still to be fetched; the
+// inner none: window-relative extents whose window is not known.
+std::optional<std::optional<Point>> extentsOrigin(Session& s, int32_t pid, const ObjectRef& o);
+
 }  // namespace drovane::platform::linux_desktop
