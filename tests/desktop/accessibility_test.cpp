@@ -100,28 +100,45 @@ TEST(AxTree, GtkFixtureRecordsAreThoseOfAPyatspiWalk) {
     EXPECT_TRUE(recordOf(ours, "AXScrollArea", "scroll").is_object());
 }
 
-TEST(AxTree, WidgetFactoryRecordsAreThoseOfAPyatspiWalk) {
-    const std::string factory = "/usr/bin/gtk3-widget-factory";
-    if (access(factory.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << factory;
-    Fixture app = startProgram(factory, {});
-    ASSERT_GT(app.pid, 0);
-    // Registered with the registry and laid out: two walks agree.
-    json ours;
-    json oracle;
-    ASSERT_TRUE(eventually(
-        [&] {
-            oracle = oracleTree(app.pid);
-            return oracle.is_array() && oracle.size() > 100;
-        },
-        20s));
-    ASSERT_TRUE(eventually(
-        [&] {
-            oracle = oracleTree(app.pid);
-            ours = drovaneTree(app.pid);
-            return ours == oracle;
-        },
-        10s))
-        << "drovane: " << ours.dump() << "\npyatspi: " << oracle.dump();
+// Applications whose trees hold what the fixtures do not: many widgets, a
+// window with a header bar whose children's indices disagree with its order.
+TEST(AxTree, ApplicationRecordsAreThoseOfAPyatspiWalk) {
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        size_t records;  // at least, once laid out
+    };
+    const Case cases[] = {
+        {"GTK 3 widget factory", "/usr/bin/gtk3-widget-factory", {}, 100},
+        {"GTK 3 header bar", "/usr/bin/python3", {sourceDir() + "/header_bar.py"}, 20},
+    };
+    for (const Case& c : cases) {
+        if (access(c.program.c_str(), X_OK) != 0) {
+            ADD_FAILURE() << "no " << c.program;
+            continue;
+        }
+        Fixture app = startProgram(c.program, c.args);
+        ASSERT_GT(app.pid, 0) << c.what;
+        // Registered with the registry and laid out: two walks agree.
+        json ours;
+        json oracle;
+        ASSERT_TRUE(eventually(
+            [&] {
+                oracle = oracleTree(app.pid);
+                return oracle.is_array() && oracle.size() > c.records;
+            },
+            20s))
+            << c.what;
+        EXPECT_TRUE(eventually(
+            [&] {
+                oracle = oracleTree(app.pid);
+                ours = drovaneTree(app.pid);
+                return ours == oracle;
+            },
+            10s))
+            << c.what << "\ndrovane: " << ours.dump() << "\npyatspi: " << oracle.dump();
+    }
 }
 
 TEST(AxTree, QtFixtureRecordsAreThoseOfAPyatspiWalk) {

@@ -3,7 +3,7 @@
 
 namespace drovane::platform::linux_desktop {
 
-ChildLists trustedChildren(std::span<const CacheRow> rows) {
+ChildLists wholeChildren(std::span<const CacheRow> rows) {
     // The items naming each parent, in the order the cache lists them.
     std::unordered_map<ObjectRef, std::vector<const CacheRow*>, ObjectRefHash> named;
     for (const CacheRow& row : rows) named[row.parent].push_back(&row);

@@ -30,7 +30,7 @@ TEST(AtspiCache, ChildrenOfWholeNodesInIndexOrder) {
     const std::vector<CacheRow> rows = {row("w", "root", 0, 3), row("c", "w", 2, 0),
                                         row("a", "w", 0, 0), row("b", "w", 1, 1),
                                         row("b1", "b", 0, 0)};
-    const ChildLists lists = trustedChildren(rows);
+    const ChildLists lists = wholeChildren(rows);
     ASSERT_TRUE(lists.contains(ref("w")));
     EXPECT_EQ(lists.at(ref("w")), refs({"a", "b", "c"}));
     EXPECT_EQ(lists.at(ref("b")), refs({"b1"}));
@@ -57,7 +57,7 @@ TEST(AtspiCache, GapsAreLeftToLiveReads) {
         {"the node listed twice", {row("p", "w", 0, 1), row("p", "w", 0, 1), row("a", "p", 0, 0)}},
     };
     for (const Case& c : cases) {
-        const ChildLists lists = trustedChildren(c.rows);
+        const ChildLists lists = wholeChildren(c.rows);
         EXPECT_FALSE(lists.contains(ref("p")) || lists.contains(ref("t"))) << c.what;
     }
 }
@@ -66,7 +66,7 @@ TEST(AtspiCache, AnotherBusIsAnotherParent) {
     CacheRow child = row("a", "p", 0, 0);
     child.parent.bus = ":1.9";
     const std::vector<CacheRow> rows = {row("p", "w", 0, 1), child};
-    EXPECT_FALSE(trustedChildren(rows).contains(ref("p")));
+    EXPECT_FALSE(wholeChildren(rows).contains(ref("p")));
 }
 
 }  // namespace

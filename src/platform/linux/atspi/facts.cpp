@@ -140,7 +140,7 @@ const Fact<std::string>* toolkitVersionOf(Memo& memo, const std::string& bus) {
 }
 
 void storeCacheRows(Memo& memo, std::vector<CacheRow>& rows) {
-    ChildLists lists = trustedChildren(rows);
+    ChildLists lists = wholeChildren(rows);
     for (CacheRow& row : rows) {
         Facts& facts = factsOf(memo, row.object);
         fillFromCache(facts.role, row.role);
@@ -150,7 +150,13 @@ void storeCacheRows(Memo& memo, std::vector<CacheRow>& rows) {
         // Every object lists Accessible; the bits kept are of the others.
         fillFromCache(facts.interfaces, row.interfaces);
     }
-    for (auto& [parent, children] : lists) fillFromCache(factsOf(memo, parent).children, std::move(children));
+    for (auto& [parent, children] : lists) {
+        if (children.size() <= 1) {
+            fillFromCache(factsOf(memo, parent).children, std::move(children));
+        } else {
+            memo.cachedMembers[parent] = std::move(children);
+        }
+    }
 }
 
 }  // namespace drovane::platform::linux_desktop

@@ -81,6 +81,9 @@ struct Want {
 struct Memo {
     std::unordered_map<ObjectRef, Facts, ObjectRefHash> objects;
     std::vector<Want> wants;
+    // Children a cache lists whole for a node of two or more, in an order
+    // only the node's own list tells: what to read ahead meanwhile.
+    std::unordered_map<ObjectRef, std::vector<ObjectRef>, ObjectRefHash> cachedMembers;
 };
 
 Facts& factsOf(Memo& memo, const ObjectRef& object);

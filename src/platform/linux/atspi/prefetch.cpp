@@ -79,10 +79,17 @@ void prefetchBelow(Session& s, std::span<const ObjectRef> level) {
         queueRecordReads(s, node);
         ++queued;
         const Fact<std::vector<ObjectRef>>& children = factsOf(s.memo, node).children;
-        // Lists the cache did not vouch for are read when the walk gets
-        // there, and what lies below them with them.
-        if (!children.ok()) continue;
-        for (const ObjectRef& child : children.value) {
+        const std::vector<ObjectRef>* below = children.ok() ? &children.value : nullptr;
+        // A whole list whose order the cache cannot vouch for is asked for
+        // now, and its members read ahead with it. Other lists are read when
+        // the walk gets there, and what lies below them with them.
+        if (!below) {
+            const auto members = s.memo.cachedMembers.find(node);
+            if (members == s.memo.cachedMembers.end()) continue;
+            childrenOf(s.memo, node);
+            below = &members->second;
+        }
+        for (const ObjectRef& child : *below) {
             if (!isNullRef(child) && seen.insert(child).second) queue.push_back(child);
         }
     }
