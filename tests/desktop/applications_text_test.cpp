@@ -1,5 +1,5 @@
 // Text entry through accessibility ("axtext", "axbackspace") in applications
-// people use: GTK 4, a Qt 5 editor and Firefox, each
+// people use: GTK 4, a Qt 5 editor, LibreOffice Writer and Firefox, each
 // checked against what the application holds afterwards, read back through
 // pyatspi (tests/desktop/focused_text.py). The applications start once for
 // the whole program, since browsers start slowly.
@@ -22,6 +22,10 @@ namespace {
 // true to every EditableText call and changes nothing.
 enum class Writable : bool { no = false, yes = true };
 
+// Which process holds the application: the one started, or its child (the
+// LibreOffice launcher starts soffice.bin).
+enum class Holder : bool { started = false, child = true };
+
 struct TextApplication {
     std::string_view name;
     std::string program;  // the cases are skipped when it is not installed
@@ -29,12 +33,14 @@ struct TextApplication {
     std::string_view role;   // of the focused element that holds the text
     std::string focusFirst;  // the editable element given the focus first, if any
     Writable writable = Writable::yes;
+    Holder holder = Holder::started;
 };
 
 // The private places of the applications, named once for the program.
 struct Places {
     std::string page = scratchPath("text-page.html");
     std::string firefoxProfile = scratchPath("firefox");
+    std::string officeProfile = scratchPath("libreoffice");
 };
 
 const Places& places() {
@@ -51,9 +57,19 @@ std::vector<TextApplication> applications() {
          {"--no-remote", "-profile", places().firefoxProfile, "file://" + places().page},
          "entry",
          "field",
-         Writable::no},
-        {"GTK 4", "/usr/bin/gtk4-widget-factory", {}, "text", "", Writable::yes},
-        {"Qt 5 editor", "/usr/bin/featherpad", {}, "text", "", Writable::yes},
+         Writable::no,
+         Holder::started},
+        // The document's paragraph at the cursor: EditableText and Text
+        // under the role "paragraph".
+        {"LibreOffice Writer",
+         "/usr/bin/soffice",
+         {"--writer", "--norestore", "--nologo", "-env:UserInstallation=file://" + places().officeProfile},
+         "paragraph",
+         "",
+         Writable::yes,
+         Holder::child},
+        {"GTK 4", "/usr/bin/gtk4-widget-factory", {}, "text", "", Writable::yes, Holder::started},
+        {"Qt 5 editor", "/usr/bin/featherpad", {}, "text", "", Writable::yes, Holder::started},
     };
 }
 
@@ -70,8 +86,10 @@ std::map<std::string_view, Fixture>& running() {
         for (const TextApplication& app : applications()) {
             if (!installed(app)) continue;
             // GTK 4.8 registers with the bus only with the cairo renderer under
-            // Xvfb; Firefox turns its accessibility on with the variable.
-            std::vector<std::string> args = {"GSK_RENDERER=cairo", "GNOME_ACCESSIBILITY=1", app.program};
+            // Xvfb; Firefox turns its accessibility on with the variable;
+            // LibreOffice draws with GTK 3, whose bridge registers it.
+            std::vector<std::string> args = {"GSK_RENDERER=cairo", "GNOME_ACCESSIBILITY=1", "SAL_USE_VCLPLUGIN=gtk3",
+                                             app.program};
             args.insert(args.end(), app.args.begin(), app.args.end());
             made.emplace(app.name, startProgram("/usr/bin/env", args));
         }
@@ -115,15 +133,30 @@ std::string replies(int32_t pid, const std::vector<std::string>& kinds, const st
     return r.out;
 }
 
+// The process that holds the application: the started one, or its first
+// child once there is one (-1 until then), whichever thread started it.
+int32_t holderPid(const TextApplication& app) {
+    const int32_t started = running().at(app.name).pid;
+    if (app.holder == Holder::started) return started;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(started) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        int32_t child = -1;
+        if (std::ifstream(task.path() / "children") >> child) return child;
+    }
+    return -1;
+}
+
 class ApplicationsText : public ::testing::TestWithParam<TextApplication> {};
 
 TEST_P(ApplicationsText, TypesAndErasesInTheFocusedField) {
     const TextApplication& app = GetParam();
     if (!installed(app)) GTEST_SKIP() << app.program << " is not installed";
-    const int32_t pid = running().at(app.name).pid;
+    int32_t pid = -1;
     json before;
     ASSERT_TRUE(eventually(
         [&] {
+            pid = holderPid(app);
             activate(pid);
             before = focusedText(pid, app.role, app.focusFirst);
             return before.is_string();

@@ -14,6 +14,9 @@ namespace {
 // Collection match types and sort order (atspi-constants.h).
 constexpr int32_t kMatchAll = 1;
 constexpr uint32_t kSortCanonical = 1;
+// FOCUSED elements asked of Collection, at most: toolkits mark containers
+// above the focus FOCUSED too.
+constexpr int32_t kMaxFocusMatches = 16;
 
 MessageHandle focusQuery(const ObjectRef& application) {
     MessageHandle call = newMethodCall(application, atspi_name::kCollection, "GetMatches");
@@ -28,7 +31,7 @@ MessageHandle focusQuery(const ObjectRef& application) {
         sd_bus_message_append(m, "ai", 0) < 0 || sd_bus_message_append(m, "i", kMatchAll) < 0 ||
         sd_bus_message_append(m, "as", 0) < 0 || sd_bus_message_append(m, "i", kMatchAll) < 0 ||
         sd_bus_message_append(m, "b", 0) < 0 || sd_bus_message_close_container(m) < 0 ||
-        sd_bus_message_append(m, "uib", kSortCanonical, int32_t{1}, 1) < 0)
+        sd_bus_message_append(m, "uib", kSortCanonical, kMaxFocusMatches, 1) < 0)
         return {};
     return call;
 }
@@ -39,6 +42,25 @@ MessageHandle focusQuery(const ObjectRef& application) {
 // the focus, and the editor's viewport, below it; neither is FOCUSABLE. So
 // the deepest FOCUSED element that is FOCUSABLE wins, else the deepest
 // FOCUSED one.
+// Of FOCUSED elements in canonical order (each after those it is in): the
+// last FOCUSABLE one, else the last.
+std::optional<ObjectRef> innermostFocus(Session& s, const std::vector<ObjectRef>& focused) {
+    settleWith(s, [&]() -> bool {
+        bool all = true;
+        for (const ObjectRef& o : focused) all = statesOf(s.memo, o) != nullptr && all;
+        return all;
+    });
+    std::optional<ObjectRef> last;
+    std::optional<ObjectRef> focusable;
+    for (const ObjectRef& o : focused) {
+        if (isNullRef(o)) continue;
+        last = o;
+        const Fact<StateSet>& states = factsOf(s.memo, o).states;
+        if (states.ok() && hasState(states.value, atspi_state::kFocusable)) focusable = o;
+    }
+    return focusable ? focusable : last;
+}
+
 Fact<ObjectRef> searchFocus(Session& s, const ObjectRef& application) {
     Fact<ObjectRef> result;
     result.state = FactState::known;
@@ -122,9 +144,13 @@ const Fact<ObjectRef>& focusedElement(Session& s, const ObjectRef& application) 
     if (results[0].ok) {
         std::optional<std::vector<ObjectRef>> found = readObjectRefs(results[0].reply.get());
         if (found) {
-            if (!found->empty() && !isNullRef(found->front())) {
+            // LibreOffice marks a panel above the document FOCUSED too, for
+            // a while after it starts.
+            const std::optional<ObjectRef> focus =
+                found->size() == 1 ? std::optional<ObjectRef>(found->front()) : innermostFocus(s, *found);
+            if (focus && !isNullRef(*focus)) {
                 known.error = AxError::success;
-                known.value = found->front();
+                known.value = *focus;
             }
             return known;
         }
