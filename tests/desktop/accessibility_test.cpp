@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::string_view kHitTestFailed = R"({"ok":false,"error":"hit-test failed"})";
 
-json parsed(const std::string& text) {
-    json value = json::parse(text, nullptr, false);
-    return value.is_discarded() ? json() : value;
-}
-
 // What a pyatspi walk of the same fields reads (tests/desktop/axtree_oracle.py).
 json oracleTree(int32_t pid) {
     return parsed(shellOutput("/usr/bin/python3 " + sourceDir() + "/axtree_oracle.py " + std::to_string(pid)));

@@ -44,11 +44,6 @@ std::string installedProgram(const Application& app) {
     return app.args.empty() ? app.program : app.args.back();
 }
 
-json parsed(const std::string& text) {
-    json value = json::parse(text, nullptr, false);
-    return value.is_discarded() ? json() : value;
-}
-
 // The windows `drovane windows` lists for a process.
 std::vector<json> windowsOf(int32_t pid) {
     std::vector<json> mine;

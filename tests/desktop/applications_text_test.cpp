@@ -98,11 +98,6 @@ std::map<std::string_view, Fixture>& running() {
     return started;
 }
 
-json parsed(const std::string& text) {
-    json value = json::parse(text, nullptr, false);
-    return value.is_discarded() ? json() : value;
-}
-
 // The text of the innermost focused element of `role`, as the application
 // holds it; null while there is none.
 json focusedText(int32_t pid, std::string_view role, const std::string& focusFirst = "") {

@@ -173,6 +173,11 @@ std::string shellOutput(const std::string& command) {
     return out;
 }
 
+json parsed(const std::string& text) {
+    json value = json::parse(text, nullptr, false);
+    return value.is_discarded() ? json() : value;
+}
+
 struct RootListener::Connection {
     xcb_connection_t* xcb = nullptr;
     xcb_atom_t activeWindow = XCB_NONE;

@@ -86,6 +86,9 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The standard output of a shell command (for xprop, xwininfo and the like).
 std::string shellOutput(const std::string& command);
 
+// `text` as JSON; null when it is not JSON (a command that printed nothing).
+json parsed(const std::string& text);
+
 // A request to the window manager to activate a window, as sent to the root
 // window (_NET_ACTIVE_WINDOW): the window, and data 0 to 2 of the message.
 struct ActivationRequest {

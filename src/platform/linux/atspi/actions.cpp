@@ -21,7 +21,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 28> kFixed = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 29> kFixed = {{
     {"click", "AXPress"},
     {"press", "AXPress"},
     {"jump", "AXPress"},
@@ -31,6 +31,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 28> kFixed =
     {"check", "AXPress"},
     {"uncheck", "AXPress"},
     {"dodefault", "AXPress"},
+    // Chromium's pop-up buttons (the app menu, bookmark folders) open by
+    // their default action.
+    {"open", "AXPress"},
     {"showcontextmenu", "AXShowMenu"},
     // Chromium's documents scroll by a page with these.
     {"scrollup", "AXScrollUpByPage"},

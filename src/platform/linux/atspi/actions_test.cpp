@@ -41,6 +41,7 @@ TEST(AtspiActions, RawNamesBecomeMacNames) {
         {"check", kCheckBox, "AXPress"},
         {"uncheck", kCheckBox, "AXPress"},
         {"doDefault", kButton, "AXPress"},
+        {"open", kButton, "AXPress"},
         {"showContextMenu", kButton, "AXShowMenu"},
         {"scrollUp", kDocument, "AXScrollUpByPage"},
         {"scrollBackward", kDocument, "AXScrollUpByPage"},

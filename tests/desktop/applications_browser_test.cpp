@@ -1,0 +1,142 @@
+// Pressing and checking through accessibility in the browsers people use
+// (Chromium, Firefox) on a page of our own, checked against what the page
+// did: it writes each event into its title, which the X window's title
+// shows (read with wmctrl, not through accessibility).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "desktop_support.h"
+
+namespace drovane::desktop {
+namespace {
+
+struct Browser {
+    std::string_view name;
+    std::string program;  // the cases are skipped when it is not installed
+    std::vector<std::string> args;
+};
+
+struct Places {
+    std::string page = scratchPath("browser-page.html");
+    std::string chromiumProfile = scratchPath("chromium");
+    std::string firefoxProfile = scratchPath("firefox");
+};
+
+const Places& places() {
+    static const Places named;
+    return named;
+}
+
+std::vector<Browser> browsers() {
+    const std::string page = "file://" + places().page;
+    return {
+        // Chromium turns its accessibility on with ACCESSIBILITY_ENABLED;
+        // the flags keep it off this machine's closed network.
+        {"Chromium",
+         "/usr/bin/chromium",
+         {"--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+          "--disable-component-update", "--disable-sync", "--force-renderer-accessibility",
+          "--user-data-dir=" + places().chromiumProfile, page}},
+        {"Firefox", "/usr/bin/firefox-esr", {"--no-remote", "-profile", places().firefoxProfile, page}},
+    };
+}
+
+bool installed(const Browser& b) { return access(b.program.c_str(), X_OK) == 0; }
+
+// The browsers, started together once (they start slowly); each is stopped
+// by pid when the program ends.
+std::map<std::string_view, Fixture>& running() {
+    static std::map<std::string_view, Fixture> started = [] {
+        std::map<std::string_view, Fixture> made;
+        std::ofstream(places().page)
+            << "<!doctype html><html><head><title>start</title></head><body>\n"
+               "<button onclick=\"document.title='pressed'\">Press</button>\n"
+               "<input type=\"checkbox\" aria-label=\"agree\" "
+               "onchange=\"document.title='agree '+this.checked\">\n"
+               "</body></html>\n";
+        std::filesystem::create_directories(places().chromiumProfile);
+        std::filesystem::create_directories(places().firefoxProfile);
+        for (const Browser& b : browsers()) {
+            if (!installed(b)) continue;
+            std::vector<std::string> args = {"ACCESSIBILITY_ENABLED=1", "GNOME_ACCESSIBILITY=1", b.program};
+            args.insert(args.end(), b.args.begin(), b.args.end());
+            made.emplace(b.name, startProgram("/usr/bin/env", args));
+        }
+        return made;
+    }();
+    return started;
+}
+
+// The titles of the process's X windows, as wmctrl lists them.
+std::string titlesOf(int32_t pid) {
+    return shellOutput("wmctrl -lp | awk '$3 == " + std::to_string(pid) + "'");
+}
+
+// The record of `role` and `label` once it is laid out and pressable: a
+// page that is still loading shows its elements without either.
+json recordOf(const json& tree, std::string_view role, std::string_view label) {
+    if (!tree.is_array()) return json();
+    for (const json& r : tree) {
+        if (r.value("role", "") != role || r.value("label", "") != label || !r.contains("x")) continue;
+        const json actions = r.value("actions", json::array());
+        if (std::find(actions.begin(), actions.end(), "AXPress") != actions.end()) return r;
+    }
+    return json();
+}
+
+std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
+class Browsers : public ::testing::TestWithParam<Browser> {};
+
+TEST_P(Browsers, PressAndCheckReachThePage) {
+    const Browser& b = GetParam();
+    if (!installed(b)) GTEST_SKIP() << b.program << " is not installed";
+    const int32_t pid = running().at(b.name).pid;
+    json tree;
+    ASSERT_TRUE(eventually(
+        [&] {
+            tree = parsed(runDrovane({"axtree", std::to_string(pid)}).out);
+            return recordOf(tree, "AXButton", "Press").is_object() &&
+                   recordOf(tree, "AXCheckBox", "agree").is_object();
+        },
+        90s))
+        << b.name << ": the page never showed in the tree";
+    // The page is a web area, as on macOS.
+    bool webArea = false;
+    for (const json& r : tree) webArea = webArea || r.value("role", "") == "AXWebArea";
+    EXPECT_TRUE(webArea) << b.name;
+
+    struct Step {
+        std::string_view role;
+        std::string_view label;
+        std::string title;
+    };
+    const Step steps[] = {{"AXButton", "Press", "pressed"}, {"AXCheckBox", "agree", "agree true"}};
+    for (const Step& step : steps) {
+        const Spot at = centreOf(recordOf(tree, step.role, step.label));
+        const ProcessResult r = runDrovane({"axclick", std::to_string(pid), whole(at.x), whole(at.y)});
+        EXPECT_EQ(r.out, "1\n") << b.name << " " << step.label;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(eventually([&] { return titlesOf(pid).find(step.title) != std::string::npos; }, 5s))
+            << b.name << " " << step.label << ": " << titlesOf(pid);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Applications, Browsers, ::testing::ValuesIn(browsers()),
+                         [](const ::testing::TestParamInfo<Browser>& param) {
+                             std::string name;
+                             for (const char c : param.param.name)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace drovane::desktop
