@@ -207,6 +207,18 @@ TEST(AxActions, ClickDoubleClickAndMenu) {
     EXPECT_EQ(drovaneAt("axmenu", pid, centreOf(recordOf(tree, "AXCell", "Row 5"))).out, "0\n");
     const auto menuSelection = waitForEvent(gtk, [](const json& e) { return e.value("event", "") == "selection" && e["rows"] == json::array({"Row 5"}); }, 5s, from);
     EXPECT_TRUE(menuSelection);
+
+    // On a row of a multiple selection the menu keeps the selection, as a
+    // right click does: it is meant for all of them.
+    from = readLog(gtk).size();
+    EXPECT_EQ(shellOutput("/usr/bin/python3 " + sourceDir() + "/select_rows.py " + std::to_string(pid) + " 'Row 6'"),
+              "1\n");
+    const json both = json::array({"Row 5", "Row 6"});
+    ASSERT_TRUE(waitForEvent(gtk, [&](const json& e) { return e.value("event", "") == "selection" && e["rows"] == both; }, 5s, from));
+    from = readLog(gtk).size();
+    EXPECT_EQ(drovaneAt("axmenu", pid, centreOf(recordOf(tree, "AXCell", "Row 6"))).out, "0\n");
+    std::this_thread::sleep_for(300ms);
+    for (const json& e : eventsOf(gtk, "selection", from)) EXPECT_EQ(e["rows"], both);
 }
 
 TEST(AxScroll, MovesTheScrollAreasBar) {

@@ -33,6 +33,8 @@ TEST(AtspiActions, RawNamesBecomeMacNames) {
         {"popup", kButton, "AXShowMenu"},
         {"Increase", kButton, "AXIncrement"},
         {"decrease", kButton, "AXDecrement"},
+        {"increment", kButton, "AXIncrement"},  // a spin button's, in GTK 3
+        {"decrement", kButton, "AXDecrement"},
         {"expand or contract", kCell, "expand or contract"},
         {"edit", kCell, "edit"},
         {"SetFocus", kButton, "SetFocus"},

@@ -57,8 +57,8 @@ TEST(AtspiRoles, MacNamesOfCommonRoles) {
         {52, false, "AXIncrementor"}, {42, false, "AXProgressIndicator"},
         {38, false, "AXTabGroup"},    {37, false, "AXRadioButton"}, {63, false, "AXToolbar"},
         {88, false, "AXLink"},        {83, false, "AXHeading"},    {30, false, "AXLayeredPane"},
-        {50, false, "AXSeparator"},   {130, false, "AXCheckBox"},  {131, false, "AXUnknown"},
-        {100000, false, "AXUnknown"},
+        {50, false, "AXSeparator"},   {95, false, "AXWebArea"},    {130, false, "AXCheckBox"},
+        {131, false, "AXUnknown"},    {100000, false, "AXUnknown"},
     };
     for (const Case& c : cases) EXPECT_EQ(macRole(c.role, c.multiLine), c.mac) << c.role;
 }
