@@ -2,6 +2,7 @@
 // parents.
 #include "ax/hit_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -19,10 +20,10 @@ bool frameContains(const Frame& frame, Point point) {
     const double farX = frame.x + frame.width;
     const double farY = frame.y + frame.height;
     if (std::isnan(farX) || std::isnan(farY)) return false;
-    const double left = std::fmin(frame.x, farX);
-    const double right = std::fmax(frame.x, farX);
-    const double top = std::fmin(frame.y, farY);
-    const double bottom = std::fmax(frame.y, farY);
+    const double left = std::min(frame.x, farX);
+    const double right = std::max(frame.x, farX);
+    const double top = std::min(frame.y, farY);
+    const double bottom = std::max(frame.y, farY);
     return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
 }
 

@@ -199,11 +199,13 @@ bool takePid(const Slot& slot, std::optional<int32_t>& out) {
             out = static_cast<int32_t>(slot.unsignedInteger);
             return true;
         case Type::real:
-            if (!(slot.real >= kMin && slot.real <= kMax) || std::trunc(slot.real) != slot.real) {
-                return false;
+            // In range, the conversion is defined and drops only a fraction.
+            if (!(slot.real >= kMin && slot.real <= kMax)) return false;
+            if (const auto whole = static_cast<int32_t>(slot.real); whole == slot.real) {
+                out = whole;
+                return true;
             }
-            out = static_cast<int32_t>(slot.real);
-            return true;
+            return false;
         default:
             return false;
     }

@@ -31,6 +31,12 @@ TEST(LibraryLoading, OneShotCommandsLoadNeitherSdBusNorXkb) {
         const std::string trace = loaderTrace(args);
         EXPECT_FALSE(mentions(trace, "libsystemd")) << args[0] << "\n" << trace;
         EXPECT_FALSE(mentions(trace, "libxkbcommon")) << args[0] << "\n" << trace;
+        // The static build keeps only the C library shared; the others
+        // link the C++ runtime dynamically, which brings libm.
+        if (DROVANE_STATIC_BUILD && std::string(DROVANE_BACKEND_NAME) == "linux") {
+            EXPECT_FALSE(mentions(trace, "libm.so")) << args[0] << "\n" << trace;
+            EXPECT_FALSE(mentions(trace, "libstdc++")) << args[0] << "\n" << trace;
+        }
     }
 }
 
