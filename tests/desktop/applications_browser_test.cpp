@@ -1,7 +1,8 @@
-// Pressing and checking through accessibility in the browsers people use
-// (Chromium, Firefox) on a page of our own, checked against what the page
-// did: it writes each event into its title, which the X window's title
-// shows (read with wmctrl, not through accessibility).
+// Pressing, checking and scrolling through accessibility in the browsers
+// people use (Chromium, Firefox) on a page of our own, checked against what
+// the page did: it writes each event into its title, which the X window's
+// title shows (read with wmctrl, not through accessibility), and its lines
+// move up the screen (read through pyatspi).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,10 +19,15 @@
 namespace drovane::desktop {
 namespace {
 
+// Whether the page can be scrolled through accessibility: Chromium's page
+// offers scroll actions; Firefox's has neither those nor a scroll bar.
+enum class Scrolls : bool { no = false, yes = true };
+
 struct Browser {
     std::string_view name;
     std::string program;  // the cases are skipped when it is not installed
     std::vector<std::string> args;
+    Scrolls scrolls;
 };
 
 struct Places {
@@ -44,8 +50,12 @@ std::vector<Browser> browsers() {
          "/usr/bin/chromium",
          {"--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
           "--disable-component-update", "--disable-sync", "--force-renderer-accessibility",
-          "--user-data-dir=" + places().chromiumProfile, page}},
-        {"Firefox", "/usr/bin/firefox-esr", {"--no-remote", "-profile", places().firefoxProfile, page}},
+          "--user-data-dir=" + places().chromiumProfile, page},
+         Scrolls::yes},
+        {"Firefox",
+         "/usr/bin/firefox-esr",
+         {"--no-remote", "-profile", places().firefoxProfile, page},
+         Scrolls::no},
     };
 }
 
@@ -56,12 +66,15 @@ bool installed(const Browser& b) { return access(b.program.c_str(), X_OK) == 0; 
 std::map<std::string_view, Fixture>& running() {
     static std::map<std::string_view, Fixture> started = [] {
         std::map<std::string_view, Fixture> made;
-        std::ofstream(places().page)
-            << "<!doctype html><html><head><title>start</title></head><body>\n"
-               "<button onclick=\"document.title='pressed'\">Press</button>\n"
-               "<input type=\"checkbox\" aria-label=\"agree\" "
-               "onchange=\"document.title='agree '+this.checked\">\n"
-               "</body></html>\n";
+        std::ofstream page(places().page);
+        page << "<!doctype html><html><head><title>start</title></head><body>\n"
+                "<button onclick=\"document.title='pressed'\">Press</button>\n"
+                "<input type=\"checkbox\" aria-label=\"agree\" "
+                "onchange=\"document.title='agree '+this.checked\">\n";
+        // Enough lines below for several pages to scroll.
+        for (int line = 0; line < 200; ++line) page << "<p>Line " << line << "</p>\n";
+        page << "</body></html>\n";
+        page.close();
         std::filesystem::create_directories(places().chromiumProfile);
         std::filesystem::create_directories(places().firefoxProfile);
         for (const Browser& b : browsers()) {
@@ -94,9 +107,17 @@ json recordOf(const json& tree, std::string_view role, std::string_view label) {
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
+// The top edge on the screen of the page's element `name`, as the browser
+// holds it (read through pyatspi); null when it cannot be read.
+json topOf(int32_t pid, const std::string& name) {
+    const json found = parsed(
+        shellOutput("/usr/bin/python3 " + sourceDir() + "/states_of.py " + std::to_string(pid) + " '" + name + "'"));
+    return found.is_array() && !found.empty() ? found[0].value("y", json()) : json();
+}
+
 class Browsers : public ::testing::TestWithParam<Browser> {};
 
-TEST_P(Browsers, PressAndCheckReachThePage) {
+TEST_P(Browsers, PressCheckAndScrollReachThePage) {
     const Browser& b = GetParam();
     if (!installed(b)) GTEST_SKIP() << b.program << " is not installed";
     const int32_t pid = running().at(b.name).pid;
@@ -109,10 +130,13 @@ TEST_P(Browsers, PressAndCheckReachThePage) {
         },
         90s))
         << b.name << ": the page never showed in the tree";
-    // The page is a web area, as on macOS.
-    bool webArea = false;
-    for (const json& r : tree) webArea = webArea || r.value("role", "") == "AXWebArea";
-    EXPECT_TRUE(webArea) << b.name;
+    // The page is a web area, as on macOS: the largest one (Chromium keeps
+    // empty ones for its own pop-ups).
+    json page;
+    const auto area = [](const json& r) { return r.value("width", 0.0) * r.value("height", 0.0); };
+    for (const json& r : tree)
+        if (r.value("role", "") == "AXWebArea" && area(r) > (page.is_object() ? area(page) : 0.0)) page = r;
+    ASSERT_TRUE(page.is_object()) << b.name;
 
     struct Step {
         std::string_view role;
@@ -128,6 +152,24 @@ TEST_P(Browsers, PressAndCheckReachThePage) {
         EXPECT_TRUE(eventually([&] { return titlesOf(pid).find(step.title) != std::string::npos; }, 5s))
             << b.name << " " << step.label << ": " << titlesOf(pid);
     }
+
+    // A page down: the lines move up by most of the page's height.
+    const Spot middle = centreOf(page);
+    const json before = b.scrolls == Scrolls::yes ? topOf(pid, "Line 100") : json(0);
+    ASSERT_TRUE(before.is_number()) << b.name;
+    const std::string command =
+        commandLine(json{{"kind", "axscroll"}, {"pid", pid}, {"x", middle.x}, {"y", middle.y}, {"wheel", -300}});
+    const ProcessResult r = runDrovane({}, command);
+    EXPECT_EQ(r.err, "");
+    if (b.scrolls == Scrolls::no) {
+        EXPECT_EQ(r.out, "0\n") << b.name;
+        return;
+    }
+    EXPECT_EQ(r.out, "1\n") << b.name;
+    EXPECT_TRUE(eventually([&] {
+        const json after = topOf(pid, "Line 100");
+        return after.is_number() && after.get<int>() < before.get<int>() - 200;
+    }, 5s)) << b.name << ": Line 100 stayed at " << before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Applications, Browsers, ::testing::ValuesIn(browsers()),

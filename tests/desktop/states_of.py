@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Prints the states of an application's elements of one name, read through
-accessibility by another client, so a test checks what the application
-holds after an input rather than what drovane answered.
+"""Prints the states and screen extents of an application's elements of one
+name, read through accessibility by another client, so a test checks what
+the application holds after an input rather than what drovane answered.
 
     states_of.py PID NAME
 
 NAME is compared with mnemonic underscores left out ("Page _2" is "Page 2").
-Prints a JSON list of {"role", "states"} (state nicks), empty when the
-application is not registered or has no such element.
+Prints a JSON list of {"role", "states", "y"} (state nicks, the top edge
+on the screen), empty when the application is not registered or has no such
+element.
 """
 import json
 import sys
@@ -33,7 +34,8 @@ def main():
                     continue
                 states = node.get_state_set().get_states()
                 found.append({"role": node.get_role_name(),
-                              "states": [Atspi.StateType(s).value_nick for s in states]})
+                              "states": [Atspi.StateType(s).value_nick for s in states],
+                              "y": node.get_extents(Atspi.CoordType.SCREEN).y})
             except Exception:
                 continue
     print(json.dumps(found))
