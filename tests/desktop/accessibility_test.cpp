@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -279,24 +280,64 @@ TEST(AxQt, ClickPressesTheButton) {
     EXPECT_TRUE(waitForEvent(qt, [](const json& e) { return e.value("event", "") == "clicked"; }));
 }
 
+// Whether a window of another process is kept above the fixture's while it
+// raises its second window: the active window is then not the fixture's.
+enum class Above : bool { no = false, yes = true };
+
 TEST(Raise, BringsTheSecondWindowToTheFront) {
-    Fixture gtk = startGtkFixture();
-    ASSERT_GT(gtk.pid, 0);
-    const json two = gtk.window(1);
-    const json frame = two["frame"];
-    const ProcessResult r = runDrovane({"raise", std::to_string(gtk.appPid()), number(frame["x"]), number(frame["y"])});
-    EXPECT_EQ(r.out, "1\n");
-    const unsigned long xid = two["xid"].get<unsigned long>();
-    EXPECT_TRUE(eventually([&] {
+    for (const Above above : {Above::no, Above::yes}) {
+        SCOPED_TRACE(above == Above::yes ? "a window kept above" : "nothing above");
+        Fixture gtk = startGtkFixture();
+        ASSERT_GT(gtk.pid, 0);
+        std::optional<Fixture> layered;
+        if (above == Above::yes) {
+            layered.emplace(startProgram("/usr/bin/python3", {sourceDir() + "/layered_windows.py"}));
+            ASSERT_TRUE(eventually([&] { return shellOutput("wmctrl -lp").find(" above") != std::string::npos; }, 10s));
+        }
+        const json two = gtk.window(1);
+        const json frame = two["frame"];
+        const ProcessResult r =
+            runDrovane({"raise", std::to_string(gtk.appPid()), number(frame["x"]), number(frame["y"])});
+        EXPECT_EQ(r.out, "1\n");
+        const unsigned long xid = two["xid"].get<unsigned long>();
+        EXPECT_TRUE(eventually([&] {
+            const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
+            const size_t hex = out.find("0x");
+            return hex != std::string::npos && std::stoul(out.substr(hex), nullptr, 16) == xid;
+        }, 3s));
+        // And it stays there: nothing activates window one behind it.
+        std::this_thread::sleep_for(300ms);
+        const auto last = eventsOf(gtk, "focus-in");
+        ASSERT_FALSE(last.empty());
+        EXPECT_EQ(last.back().value("widget", ""), "window-two");
+    }
+}
+
+// A process that keeps a window of its own above its others: raising its
+// active plain window leaves that one active, rather than activating the
+// process's topmost window (the one kept above).
+TEST(Raise, TheActiveWindowOfAProcessStaysActive) {
+    Fixture layered = startProgram("/usr/bin/python3", {sourceDir() + "/layered_windows.py"});
+    ASSERT_GT(layered.pid, 0);
+    json plain;
+    ASSERT_TRUE(eventually([&] {
+        for (const json& w : parsed(runDrovane({"windows"}).out))
+            if (w.value("pid", 0) == layered.pid && w.value("title", "") == "plain") plain = w;
+        return plain.is_object();
+    }, 10s));
+    const unsigned long xid = plain["id"].get<unsigned long>();
+    const auto active = [] {
         const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
         const size_t hex = out.find("0x");
-        return hex != std::string::npos && std::stoul(out.substr(hex), nullptr, 16) == xid;
-    }, 3s));
-    // And it stays there: nothing activates window one behind it.
+        return hex == std::string::npos ? 0UL : std::stoul(out.substr(hex), nullptr, 16);
+    };
+    shellOutput("xdotool windowactivate " + std::to_string(xid));
+    ASSERT_TRUE(eventually([&] { return active() == xid; }, 3s));
+    const ProcessResult r =
+        runDrovane({"raise", std::to_string(layered.pid), number(plain["x"]), number(plain["y"])});
+    EXPECT_EQ(r.out, "1\n");
     std::this_thread::sleep_for(300ms);
-    const auto last = eventsOf(gtk, "focus-in");
-    ASSERT_FALSE(last.empty());
-    EXPECT_EQ(last.back().value("widget", ""), "window-two");
+    EXPECT_EQ(active(), xid);
 }
 
 TEST(Trusted, AnswersWhetherAccessibilityWorks) {

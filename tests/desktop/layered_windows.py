@@ -1,5 +1,6 @@
-"""Two windows of one process for the window-list layers: a dock and a window
-kept above the others, shown until the process is stopped."""
+"""Windows of one process for the window-list layers and activation: a dock,
+a window kept above the others and a plain window, shown until the process
+is stopped."""
 import sys
 
 import gi
@@ -20,7 +21,8 @@ def main():
     dock.set_type_hint(Gdk.WindowTypeHint.DOCK)
     above = window("above", 300, 300)
     above.set_keep_above(True)
-    for w in (dock, above):
+    plain = window("plain", 100, 100)
+    for w in (dock, above, plain):
         w.show_all()
     Gtk.main()
 

@@ -172,12 +172,8 @@ AxError writeAttribute(Session& s, const Element& element, const ObjectRef& o, s
         const std::optional<int32_t> pid = processOf(s, element, o);
         if (!isTrue) {
             result = AxError::illegalArgument;
-        } else if (pid && ownsActiveWindow(*pid)) {
-            // Already in front: activating its top window now could take the
-            // focus back from a window of it just raised.
-            result = AxError::success;
         } else {
-            result = pid && activateTopWindow(*pid) ? AxError::success : AxError::cannotComplete;
+            result = pid && bringProcessForward(*pid) ? AxError::success : AxError::cannotComplete;
         }
     } else {
         return result;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/linux/x11/own_window.h"
 #include "platform/linux/x11/windows.h"
 
 namespace drovane::platform::linux_desktop {
@@ -41,6 +42,17 @@ bool activateTopWindow(int32_t pid) {
     if (mine.empty()) return false;
     activate(*d, mine.front().id);
     return true;
+}
+
+bool bringProcessForward(int32_t pid) {
+    Display* d = display();
+    if (!d) return false;
+    // Asked before the manager has handled an activation just sent, the
+    // active window and the stacking would still be the old ones, and the
+    // process's old top window would be activated over the one just raised.
+    waitForWindowManager(*d);
+    if (ownsActiveWindow(pid)) return true;
+    return activateTopWindow(pid);
 }
 
 bool activateWindowNear(int32_t pid, Point origin, double tolerance) {

@@ -20,6 +20,12 @@ bool ownsActiveWindow(int32_t pid);
 // raises the topmost managed window of `pid`; false when it has none.
 bool activateTopWindow(int32_t pid);
 
+// Brings the application of `pid` forward: once the window manager has
+// handled what it was asked before (such as activating one of the process's
+// windows just now), nothing when the process owns the active window, else
+// its topmost window is activated. False when it has no window.
+bool bringProcessForward(int32_t pid);
+
 // Activates and raises the managed window of `pid` whose frame origin (with
 // the window manager's decorations) is nearest to `origin`, within
 // `tolerance` on each axis; false when none is that near.
