@@ -113,11 +113,12 @@ Fixture startQtFixture() { return startPythonFixture("fixture_qt.py", {}); }
 bool javaInstalled() { return access(kJava, X_OK) == 0 && access(kAtkWrapperJar, R_OK) == 0; }
 
 // Started from its source (the JDK compiles a single file in memory), with
-// the ATK bridge, which Debian leaves off: GNOME_ACCESSIBILITY turns it on
-// when the session's switch is off. Compiling and starting the JVM is slow.
+// the ATK bridge, which Debian leaves off; the bridge finds the bus through
+// the root window's AT_SPI_BUS or the session bus. Compiling and starting
+// the JVM is slow.
 Fixture startSwingFixture() {
-    return startLogged("/usr/bin/env",
-                       {"GNOME_ACCESSIBILITY=1", kJava, "-cp", kAtkWrapperJar,
+    return startLogged(kJava,
+                       {"-cp", kAtkWrapperJar,
                         "-Djavax.accessibility.assistive_technologies=org.GNOME.Accessibility.AtkWrapper",
                         sourceDir() + "/SwingFixture.java"},
                        {}, 60s);
