@@ -14,8 +14,9 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           fonts-dejavu-core fonts-noto-color-emoji
           # applications of other toolkits the desktop tests drive: GTK 4, Qt 5
           # and 6, Java with the ATK bridge, LibreOffice, the two browsers, a
-          # terminal without accessibility
-          gtk-4-examples featherpad qt6ct default-jdk-headless libatk-wrapper-java
+          # terminal without accessibility (Swing needs the full Java runtime:
+          # the headless one has no X11 display)
+          gtk-4-examples featherpad qt6ct default-jdk-headless default-jre libatk-wrapper-java
           libatk-wrapper-java-jni libreoffice-writer libreoffice-gtk3 chromium firefox-esr xterm)
 missing=()
 for p in "${packages[@]}"; do

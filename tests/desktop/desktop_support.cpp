@@ -51,15 +51,22 @@ void stop(pid_t pid) {
 
 int counter = 0;
 
-Fixture startLogged(const std::string& script, std::vector<std::string> extra) {
+// `program` with `args`, then `--log FILE` and `extra`, once it logged that
+// it is ready.
+Fixture startLogged(const std::string& program, std::vector<std::string> args, std::vector<std::string> extra,
+                    std::chrono::milliseconds timeout = 20s) {
     Fixture f;
     f.logPath = scratchPath("fixture.log");
-    std::vector<std::string> args{sourceDir() + "/" + script, "--log", f.logPath};
+    args.insert(args.end(), {"--log", f.logPath});
     args.insert(args.end(), extra.begin(), extra.end());
-    f.pid = spawn("/usr/bin/python3", args);
-    if (auto ready = waitForEvent(f, [](const json& e) { return e.value("event", "") == "ready"; }, 20s))
+    f.pid = spawn(program, args);
+    if (auto ready = waitForEvent(f, [](const json& e) { return e.value("event", "") == "ready"; }, timeout))
         f.ready = *ready;
     return f;
+}
+
+Fixture startPythonFixture(const std::string& script, std::vector<std::string> extra) {
+    return startLogged("/usr/bin/python3", {sourceDir() + "/" + script}, std::move(extra));
 }
 
 }  // namespace
@@ -97,11 +104,25 @@ json Fixture::window(size_t index) const {
 }
 
 Fixture startGtkFixture(Windows windows) {
-    return startLogged("fixture_gtk.py", windows == Windows::one ? std::vector<std::string>{"--one-window"}
+    return startPythonFixture("fixture_gtk.py", windows == Windows::one ? std::vector<std::string>{"--one-window"}
                                                                 : std::vector<std::string>{});
 }
 
-Fixture startQtFixture() { return startLogged("fixture_qt.py", {}); }
+Fixture startQtFixture() { return startPythonFixture("fixture_qt.py", {}); }
+
+bool javaInstalled() { return access(kJava, X_OK) == 0 && access(kAtkWrapperJar, R_OK) == 0; }
+
+// Started from its source (the JDK compiles a single file in memory), with
+// the ATK bridge, which Debian leaves off; the bridge finds the bus through
+// the root window's AT_SPI_BUS or the session bus. Compiling and starting
+// the JVM is slow.
+Fixture startSwingFixture() {
+    return startLogged(kJava,
+                       {"-cp", kAtkWrapperJar,
+                        "-Djavax.accessibility.assistive_technologies=org.GNOME.Accessibility.AtkWrapper",
+                        sourceDir() + "/SwingFixture.java"},
+                       {}, 60s);
+}
 
 Fixture startProgram(const std::string& path, const std::vector<std::string>& args) {
     Fixture f;

@@ -54,6 +54,12 @@ enum class Windows : bool { both = false, one = true };
 // pid -1 (and the test fails on its own assertions).
 Fixture startGtkFixture(Windows windows = Windows::both);
 Fixture startQtFixture();
+// The Java Swing fixture (SwingFixture.java) with the ATK bridge; it needs a
+// JDK and the bridge's jar.
+inline constexpr const char* kJava = "/usr/bin/java";
+inline constexpr const char* kAtkWrapperJar = "/usr/share/java/java-atk-wrapper.jar";
+bool javaInstalled();
+Fixture startSwingFixture();
 // Any program, with nothing awaited.
 Fixture startProgram(const std::string& path, const std::vector<std::string>& args);
 

@@ -2,6 +2,8 @@
 // what the application answers next may have changed.
 #include "platform/linux/atspi/writes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,28 @@ namespace {
 // How far a window's accessible origin may be from its frame's on screen.
 constexpr double kWindowOriginTolerance = 4;
 
-AxError setCurrentValue(Session& s, const ObjectRef& o, double number) {
+// How far a value read back may be from the one written: toolkits keep
+// scroll positions in whole units (Swing, Qt).
+constexpr double kValueTolerance = 1;
+// How long a toolkit that applies a write later (Swing, on its event
+// thread) is given before the value is read back once more.
+constexpr useconds_t kValueSettleUs = 50'000;
+
+// Whether a write is read back: a bridge can answer the write and drop it
+// (Java's passes the number where Swing expects an object).
+enum class ReadBack : bool { no = false, yes = true };
+
+// Whether the value `o` holds now, read live, is `number`.
+bool holdsValue(Session& s, const ObjectRef& o, double number) {
+    std::vector<MessageHandle> calls;
+    calls.push_back(propertyGet(o, atspi_name::kValue, "CurrentValue"));
+    if (!calls.back()) return false;
+    std::vector<CallResult> results = sendCalls(s.silent, calls);
+    const std::optional<double> held = results[0].ok ? readVariantDouble(results[0].reply.get()) : std::nullopt;
+    return held && std::fabs(*held - number) <= kValueTolerance;
+}
+
+AxError setCurrentValue(Session& s, const ObjectRef& o, double number, ReadBack readBack) {
     MessageHandle call = newMethodCall(o, atspi_name::kProperties, "Set");
     if (!call) return AxError::cannotComplete;
     if (sd_bus_message_append(call.get(), "ssv", atspi_name::kValue, "CurrentValue", "d", number) < 0)
@@ -29,7 +52,10 @@ AxError setCurrentValue(Session& s, const ObjectRef& o, double number) {
     std::vector<MessageHandle> calls;
     calls.push_back(std::move(call));
     std::vector<CallResult> results = sendCalls(s.silent, calls);
-    return results[0].ok ? AxError::success : attributeError(results[0].failure);
+    if (!results[0].ok) return attributeError(results[0].failure);
+    if (readBack == ReadBack::no || holdsValue(s, o, number)) return AxError::success;
+    usleep(kValueSettleUs);
+    return holdsValue(s, o, number) ? AxError::success : AxError::failure;
 }
 
 AxError writeValue(Session& s, const ObjectRef& o, const Value& written) {
@@ -42,7 +68,7 @@ AxError writeValue(Session& s, const ObjectRef& o, const Value& written) {
     }
     const std::optional<double> number = numberIn(written);
     if (!number || !std::isfinite(*number)) return AxError::illegalArgument;
-    if (kind == ValueKind::number) return setCurrentValue(s, o, *number);
+    if (kind == ValueKind::number) return setCurrentValue(s, o, *number, ReadBack::no);
     if (kind != ValueKind::fraction) return AxError::attributeUnsupported;
     // The fraction of the range back to the bar's own value.
     const auto range = settleWith(s, [&]() -> bool {
@@ -55,7 +81,7 @@ AxError writeValue(Session& s, const ObjectRef& o, const Value& written) {
     const double fraction = std::clamp(*number, 0.0, 1.0);
     const double low = facts.minimum.value;
     const double high = std::max(facts.maximum.value, low);
-    return setCurrentValue(s, o, low + fraction * (high - low));
+    return setCurrentValue(s, o, low + fraction * (high - low), ReadBack::yes);
 }
 
 // A row or cell is selected through its parent's Selection, by its index,
