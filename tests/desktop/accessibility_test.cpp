@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -278,6 +280,42 @@ TEST(AxQt, ClickPressesTheButton) {
     ASSERT_TRUE(press.is_object());
     EXPECT_EQ(drovaneAt("axclick", qt.appPid(), centreOf(press)).out, "1\n");
     EXPECT_TRUE(waitForEvent(qt, [](const json& e) { return e.value("event", "") == "clicked"; }));
+}
+
+// Without an X display to pair windows by, the hit-test takes the toolkit's
+// own top levels: where two windows of one Qt process overlap, the active
+// one, whichever child of the application it is.
+TEST(AxQt, WhereTwoWindowsOverlapTheActiveOneIsHit) {
+    Fixture qt = startProgram("/usr/bin/python3", {sourceDir() + "/qt_two_windows.py"});
+    ASSERT_GT(qt.pid, 0);
+    std::map<std::string, unsigned long> ids;
+    ASSERT_TRUE(eventually([&] {
+        for (const json& w : parsed(runDrovane({"windows"}).out))
+            if (w.value("pid", 0) == qt.pid) ids[w.value("title", "")] = w.value("id", 0UL);
+        return ids.size() == 2;
+    }, 10s));
+    // Inside both windows' client areas (One at 100,100, Two at 200,150,
+    // each 300 by 200).
+    const Spot overlap{300, 250};
+    const Environment noDisplay = {{"DISPLAY", ""}};
+    for (const std::string title : {"Two", "One", "Two"}) {
+        SCOPED_TRACE(title);
+        shellOutput("xdotool windowactivate " + std::to_string(ids[title]));
+        // What the toolkit says is active, read as the hit-test reads it.
+        ASSERT_TRUE(eventually([&] {
+            const json states = parsed(shellOutput("/usr/bin/python3 " + sourceDir() + "/states_of.py " +
+                                                   std::to_string(qt.pid) + " " + title));
+            for (const json& s : states)
+                if (s.value("role", "") == "frame")
+                    return std::find(s["states"].begin(), s["states"].end(), "active") != s["states"].end();
+            return false;
+        }, 5s));
+        const ProcessResult r = runProcess(
+            drovaneBin(), {"axprobe", std::to_string(qt.pid), number(overlap.x), number(overlap.y)}, "", noDisplay);
+        const json chain = parsed(r.out);
+        ASSERT_TRUE(chain.is_array()) << r.out;
+        EXPECT_TRUE(recordOf(chain, "AXWindow", title).is_object()) << r.out;
+    }
 }
 
 // Whether a window of another process is kept above the fixture's while it
