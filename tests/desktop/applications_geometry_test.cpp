@@ -28,13 +28,15 @@ struct Application {
     std::string tab;
 };
 
-// GTK 4.8 registers on the bus under Xvfb only with the cairo renderer.
+// GTK 4.8 registers on the bus under Xvfb only with the cairo renderer; Qt
+// 6.4 only when AT_SPI_BUS_ADDRESS is not set (it then asks the session bus
+// for the address).
 const std::vector<Application>& applications() {
     static const std::vector<Application> kApplications = {
         {"GTK 3", "/usr/bin/gtk3-widget-factory", {}, true, "Page 2"},
         {"GTK 4", "/usr/bin/env", {"GSK_RENDERER=cairo", "/usr/bin/gtk4-widget-factory"}, true, "Page 2"},
         {"Qt 5", "/usr/bin/featherpad", {}, true, ""},
-        {"Qt 6", "/usr/bin/qt6ct", {}, false, ""},
+        {"Qt 6", "/usr/bin/env", {"-u", "AT_SPI_BUS_ADDRESS", "/usr/bin/qt6ct"}, true, "Fonts"},
         {"xterm", "/usr/bin/xterm", {}, false, ""},
     };
     return kApplications;
@@ -177,12 +179,14 @@ std::string withoutUnderscores(std::string text) {
 }
 
 // Whether the element called `name` is the one chosen, as another client of
-// the bus reads its states.
+// the bus reads it: its states, or (Qt 6, whose tabs have no such state)
+// the tab list named after its current tab.
 bool chosen(int32_t pid, const std::string& name) {
     const json found =
         parsed(shellOutput("/usr/bin/python3 " + sourceDir() + "/states_of.py " + std::to_string(pid) + " '" + name + "'"));
     if (!found.is_array()) return false;
     for (const json& element : found) {
+        if (element.value("role", "") == "page tab list") return true;
         for (const json& state : element.value("states", json::array()))
             if (state == "checked" || state == "selected") return true;
     }

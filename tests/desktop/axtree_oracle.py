@@ -244,6 +244,11 @@ def walk(pid):
                 out.append(record(acc, len(out), level))
                 frame = x_frame(windows, out[-1]["label"]) if level == 1 else None
                 if frame:
+                    # A top level with an X window is a window, whatever its
+                    # role (Qt 6 gives a filler).
+                    out[-1]["role"] = "AXWindow"
+                    if "AXRaise" not in out[-1]["actions"]:
+                        out[-1]["actions"].append("AXRaise")
                     out[-1].update(x=frame[0], y=frame[1], width=frame[2], height=frame[3])
                     out[-1]["depth"] = out[-1].pop("depth")
             if expand:

@@ -23,7 +23,19 @@ using Answer = std::optional<Read>;
 Read failed(AxError error) { return Read{error, {}}; }
 Read value(Value made) { return Read{AxError::success, std::move(made)}; }
 
-Answer roleRead(Memo& m, const ObjectRef& o) {
+// Whether `o` is a top level paired with an X window of its process: a
+// window whatever role the toolkit gives it (Qt 6 gives a filler). None
+// while facts are still to be fetched.
+std::optional<bool> isPairedTopLevel(Session& s, const Element& element, const ObjectRef& o) {
+    const std::optional<int32_t> pid = processOf(s, element, o);
+    if (!pid) return false;
+    const std::optional<std::optional<ProcessWindow>> window = xWindowOfTopLevel(s, *pid, o);
+    if (!window) return std::nullopt;
+    return window->has_value();
+}
+
+Answer roleRead(Session& s, const Element& element, const ObjectRef& o) {
+    Memo& m = s.memo;
     const Fact<uint32_t>* role = roleOf(m, o);
     if (!role) return std::nullopt;
     if (!role->ok()) return failed(role->error);
@@ -32,6 +44,11 @@ Answer roleRead(Memo& m, const ObjectRef& o) {
         const Fact<StateSet>* states = statesOf(m, o);
         if (!states) return std::nullopt;
         multiLine = states->ok() && hasState(states->value, atspi_state::kMultiLine);
+    }
+    if (!isWindowRole(role->value) && o.path != atspi_name::kRootPath) {
+        const std::optional<bool> paired = isPairedTopLevel(s, element, o);
+        if (!paired) return std::nullopt;
+        if (*paired) return value(Value(std::string("AXWindow")));
     }
     return value(Value(macRole(role->value, multiLine)));
 }
@@ -91,13 +108,17 @@ Answer valueRead(Memo& m, const ObjectRef& o) {
     return failed(AxError::noValue);
 }
 
-Answer actionsRead(Session& s, const ObjectRef& o) {
+Answer actionsRead(Session& s, const Element& element, const ObjectRef& o) {
     Memo& m = s.memo;
     const Fact<uint32_t>* role = roleOf(m, o);
     const Fact<int32_t>* count = actionCountOf(m, o);
     // Most elements have one action: its name travels with the count.
     if (!count) actionNameOf(m, o, 0);
     if (!role || !count) return std::nullopt;
+    const bool windowRole = role->ok() && isWindowRole(role->value);
+    const std::optional<bool> paired =
+        windowRole || o.path == atspi_name::kRootPath ? std::optional<bool>(false) : isPairedTopLevel(s, element, o);
+    if (!paired) return std::nullopt;
     if (!role->ok() && role->error == AxError::cannotComplete) return failed(role->error);
     // An element without the Action interface has no actions, as on macOS.
     if (!count->ok() && count->error != AxError::attributeUnsupported) return failed(count->error);
@@ -114,7 +135,7 @@ Answer actionsRead(Session& s, const ObjectRef& o) {
     const uint32_t roleNumber = role->ok() ? role->value : 0;
     std::vector<std::string> names = macActions(raw, roleNumber);
     // Windows are raised through the window manager, as macOS windows are.
-    if (isWindowRole(roleNumber) && std::find(names.begin(), names.end(), "AXRaise") == names.end())
+    if ((windowRole || *paired) && std::find(names.begin(), names.end(), "AXRaise") == names.end())
         names.emplace_back("AXRaise");
     List items;
     items.reserve(names.size());
@@ -267,11 +288,11 @@ Answer frontmostRead(Session& s, const Element& element, const ObjectRef& o) {
 std::optional<Read> attributeRead(Session& s, const Element& element, const ObjectRef& o,
                                  std::string_view name) {
     Memo& m = s.memo;
-    if (name == "AXRole") return roleRead(m, o);
+    if (name == "AXRole") return roleRead(s, element, o);
     if (name == "AXTitle") return stringRead(nameOf(m, o));
     if (name == "AXDescription") return stringRead(descriptionOf(m, o));
     if (name == "AXValue") return valueRead(m, o);
-    if (name == kActionNames) return actionsRead(s, o);
+    if (name == kActionNames) return actionsRead(s, element, o);
     if (name == "AXPosition") return frameRead(s, element, o, FramePart::position);
     if (name == "AXSize") return frameRead(s, element, o, FramePart::size);
     if (name == "AXChildren") return childrenRead(m, o);
