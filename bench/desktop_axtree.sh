@@ -4,8 +4,10 @@
 #
 #   bench/desktop_axtree.sh DROVANE [RUNS]
 #
-# - axtree of a 1500-element GTK window and of gtk3-widget-factory against
-#   walks of the same fields through libatspi's bindings
+# - axtree of a 1500-element GTK window, of gtk3-widget-factory and of the
+#   applications of other toolkits that are installed (GTK 4, Qt 5, Qt 6,
+#   Java Swing, LibreOffice Writer, Chromium, Firefox) against walks of the
+#   same fields through libatspi's bindings
 #   (tests/desktop/axtree_oracle.py) and through pyatspi
 #   (desktop_axtree_pyatspi.py), interleaved in the same run: medians, the
 #   ratios, and whether the records are identical;
@@ -100,6 +102,43 @@ if [[ -x /usr/bin/gtk3-widget-factory ]]; then
   factory=$!; started+=("$factory")
   settled "$factory" && compare widget-factory "$factory"
 fi
+
+# ---- the applications people use, one at a time, each stopped before the
+# next starts (their trees change while they load: "identical" may then be
+# no for a run that caught a change)
+# app NAME PROGRAM ARGS...: started with the environment its toolkit needs
+# to register (GTK 4 under Xvfb, Chromium, Firefox, LibreOffice's GTK 3
+# plug-in; Qt 6 registers only without AT_SPI_BUS_ADDRESS).
+app() {
+  local name=$1 program=$2 pid child
+  shift 2
+  [[ -x $program ]] || return 0
+  env -u AT_SPI_BUS_ADDRESS GSK_RENDERER=cairo ACCESSIBILITY_ENABLED=1 GNOME_ACCESSIBILITY=1 \
+      SAL_USE_VCLPLUGIN=gtk3 "$program" "$@" >/dev/null 2>&1 &
+  pid=$!; started+=("$pid")
+  # The LibreOffice launcher holds soffice.bin as its child.
+  sleep 3
+  child=$(cat /proc/$pid/task/*/children 2>/dev/null | awk '{print $1; exit}')
+  [[ $name == libreoffice && -n $child ]] && pid=$child
+  if settled "$pid"; then compare "$name" "$pid"; else echo "$name: no tree"; fi
+  kill "$pid" "${started[-1]}" 2>/dev/null; wait "${started[-1]}" 2>/dev/null
+}
+page="$work/page.html"
+{ echo '<!doctype html><html><head><title>bench</title></head><body>'
+  for i in $(seq 100); do echo "<p>Line $i <button>Press $i</button> <input aria-label=\"field $i\"></p>"; done
+  echo '</body></html>'; } >"$page"
+mkdir -p "$work/chromium" "$work/firefox" "$work/office"
+app gtk4-factory /usr/bin/gtk4-widget-factory
+app qt5-featherpad /usr/bin/featherpad
+app qt6-qt6ct /usr/bin/qt6ct
+app java-swing /usr/bin/java -cp /usr/share/java/java-atk-wrapper.jar \
+  -Djavax.accessibility.assistive_technologies=org.GNOME.Accessibility.AtkWrapper \
+  "$root/tests/desktop/SwingFixture.java" --log "$work/swing.jsonl"
+app libreoffice /usr/bin/soffice --writer --norestore --nologo "-env:UserInstallation=file://$work/office"
+app chromium /usr/bin/chromium --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+  --disable-component-update --disable-sync --force-renderer-accessibility \
+  "--user-data-dir=$work/chromium" "file://$page"
+app firefox /usr/bin/firefox-esr --no-remote -profile "$work/firefox" "file://$page"
 
 # ---- axclick on a button of the fixture
 "$py" "$root/tests/desktop/fixture_gtk.py" --log "$work/gtk.jsonl" --one-window >/dev/null 2>&1 &

@@ -28,7 +28,7 @@ def record(acc, index, depth):
     else:
         role = oracle.ROLES.get(role_nick, "AXUnknown")
     label = acc.name or acc.description or ""
-    if not label and role_nick in oracle.TEXT_ROLES:
+    if not label and (role_nick in oracle.TEXT_ROLES or oracle.editable_text(acc, states)):
         try:
             label = acc.queryText().getText(0, -1) or ""
         except (NotImplementedError, Error):

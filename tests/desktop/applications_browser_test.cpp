@@ -122,11 +122,15 @@ TEST_P(Browsers, PressCheckAndScrollReachThePage) {
     if (!installed(b)) GTEST_SKIP() << b.program << " is not installed";
     const int32_t pid = running().at(b.name).pid;
     json tree;
+    // Until the page is laid out: both shown, in the same place twice running.
+    json placed;
     ASSERT_TRUE(eventually(
         [&] {
             tree = parsed(runDrovane({"axtree", std::to_string(pid)}).out);
-            return recordOf(tree, "AXButton", "Press").is_object() &&
-                   recordOf(tree, "AXCheckBox", "agree").is_object();
+            const json now = json::array({recordOf(tree, "AXButton", "Press"), recordOf(tree, "AXCheckBox", "agree")});
+            const bool same = now == placed;
+            placed = now;
+            return same && now[0].is_object() && now[1].is_object();
         },
         90s))
         << b.name << ": the page never showed in the tree";
@@ -147,7 +151,8 @@ TEST_P(Browsers, PressCheckAndScrollReachThePage) {
     for (const Step& step : steps) {
         const Spot at = centreOf(recordOf(tree, step.role, step.label));
         const ProcessResult r = runDrovane({"axclick", std::to_string(pid), whole(at.x), whole(at.y)});
-        EXPECT_EQ(r.out, "1\n") << b.name << " " << step.label;
+        EXPECT_EQ(r.out, "1\n") << b.name << " " << step.label << " at " << at.x << "," << at.y << ", under it "
+                                 << runDrovane({"axprobe", std::to_string(pid), whole(at.x), whole(at.y)}).out;
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(eventually([&] { return titlesOf(pid).find(step.title) != std::string::npos; }, 5s))
             << b.name << " " << step.label << ": " << titlesOf(pid);

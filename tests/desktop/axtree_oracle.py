@@ -79,6 +79,11 @@ FIXED_ACTIONS = {
     "showmenu": "AXShowMenu", "show menu": "AXShowMenu", "context menu": "AXShowMenu",
     "increase": "AXIncrement", "increment": "AXIncrement", "decrease": "AXDecrement",
     "decrement": "AXDecrement", "cancel": "AXCancel", "confirm": "AXConfirm",
+    # Chromium's names
+    "check": "AXPress", "uncheck": "AXPress", "dodefault": "AXPress", "open": "AXPress",
+    "showcontextmenu": "AXShowMenu", "scrollup": "AXScrollUpByPage", "scrollbackward": "AXScrollUpByPage",
+    "scrolldown": "AXScrollDownByPage", "scrollforward": "AXScrollDownByPage",
+    "scrollleft": "AXScrollLeftByPage", "scrollright": "AXScrollRightByPage",
 }
 
 
@@ -96,6 +101,21 @@ def mac_action(raw, role_nick):
     return FIXED_ACTIONS.get(low, raw)
 
 
+# Roles whose value is their own (a number, checked or not), not their text.
+VALUE_ROLES = {"spin-button", "slider", "dial", "progress-bar", "level-bar", "scroll-bar", "check-box",
+               "toggle-button", "switch", "radio-button", "check-menu-item", "radio-menu-item"}
+
+
+def editable_text(acc, states):
+    """Text that can be edited, whatever the role (LibreOffice's paragraphs)
+    unless it has a value of its own: both text interfaces and the editable
+    state (Firefox offers the interfaces on every container of a page)."""
+    if nick(acc.get_role()) in VALUE_ROLES or not states.contains(Atspi.StateType.EDITABLE):
+        return False
+    interfaces = acc.get_interfaces()
+    return "Text" in interfaces and "EditableText" in interfaces
+
+
 def record(acc, index, depth):
     role_nick = nick(acc.get_role())
     states = acc.get_state_set()
@@ -104,7 +124,7 @@ def record(acc, index, depth):
     else:
         role = ROLES.get(role_nick, "AXUnknown")
     label = acc.get_name() or acc.get_description() or ""
-    if not label and role_nick in TEXT_ROLES:
+    if not label and (role_nick in TEXT_ROLES or editable_text(acc, states)):
         text = acc.get_text_iface()
         if text is not None:
             try:
@@ -170,13 +190,21 @@ def x_windows(pid):
     return windows
 
 
-def x_frame(windows, label):
+def x_frame(windows, label, alone):
     """A top level's frame is its X window's: the one of the same title, or
-    the process's only window."""
+    the process's only window when `alone`, the only top level shown."""
     for w in windows:
         if label and w["title"] == label:
             return w["frame"]
-    return windows[0]["frame"] if len(windows) == 1 else None
+    return windows[0]["frame"] if len(windows) == 1 and alone else None
+
+
+def shown(acc):
+    try:
+        states = acc.get_state_set()
+    except gi.repository.GLib.Error:
+        return False
+    return states.contains(Atspi.StateType.SHOWING) or states.contains(Atspi.StateType.VISIBLE)
 
 
 def children(acc):
@@ -239,10 +267,12 @@ def walk(pid):
         while queue and queue[0][1] == level and len(run) < room:
             run.append(queue.pop(0)[0])
         expand = level <= EXPANSION_LIMIT and (is_app or len(out) + len(run) + len(queue) < BUDGET)
+        tops_shown = sum(1 for acc in run if shown(acc)) if level == 1 else 0
         for k, acc in enumerate(run):
             if not is_app:
                 out.append(record(acc, len(out), level))
-                frame = x_frame(windows, out[-1]["label"]) if level == 1 else None
+                alone = tops_shown == 1 and shown(acc)
+                frame = x_frame(windows, out[-1]["label"], alone) if level == 1 else None
                 if frame:
                     # A top level with an X window is a window, whatever its
                     # role (Qt 6 gives a filler).

@@ -12,6 +12,7 @@ using StateSet = uint64_t;
 namespace atspi_state {
 inline constexpr unsigned kActive = 1;
 inline constexpr unsigned kChecked = 4;
+inline constexpr unsigned kEditable = 7;
 inline constexpr unsigned kEnabled = 8;
 inline constexpr unsigned kFocusable = 11;
 inline constexpr unsigned kFocused = 12;
