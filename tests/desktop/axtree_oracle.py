@@ -117,7 +117,10 @@ def editable_text(acc, states):
 
 
 def record(acc, index, depth):
-    role_nick = nick(acc.get_role())
+    try:
+        role_nick = nick(acc.get_role())
+    except gi.repository.GLib.Error:
+        role_nick = None  # gone since its parent listed it
     states = acc.get_state_set()
     if role_nick == "text":
         role = "AXTextArea" if states.contains(Atspi.StateType.MULTI_LINE) else "AXTextField"
