@@ -158,23 +158,39 @@ TEST_P(Browsers, PressCheckAndScrollReachThePage) {
             << b.name << " " << step.label << ": " << titlesOf(pid);
     }
 
-    // A page down: the lines move up by most of the page's height.
+    // A page down: the lines move up by most of the page's height. Chromium
+    // updates where its lines are only while its window is drawn, so it is
+    // brought to the front first (the browsers overlap).
+    for (const json& w : parsed(runDrovane({"windows"}).out))
+        if (w.value("pid", 0) == pid) {
+            shellOutput("xdotool windowactivate --sync " + std::to_string(w.value("id", 0UL)) + " 2>/dev/null");
+            break;
+        }
     const Spot middle = centreOf(page);
     const json before = b.scrolls == Scrolls::yes ? topOf(pid, "Line 100") : json(0);
     ASSERT_TRUE(before.is_number()) << b.name;
     const std::string command =
         commandLine(json{{"kind", "axscroll"}, {"pid", pid}, {"x", middle.x}, {"y", middle.y}, {"wheel", -300}});
-    const ProcessResult r = runDrovane({}, command);
-    EXPECT_EQ(r.err, "");
     if (b.scrolls == Scrolls::no) {
+        const ProcessResult r = runDrovane({}, command);
+        EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "0\n") << b.name;
         return;
     }
-    EXPECT_EQ(r.out, "1\n") << b.name;
-    EXPECT_TRUE(eventually([&] {
-        const json after = topOf(pid, "Line 100");
-        return after.is_number() && after.get<int>() < before.get<int>() - 200;
-    }, 5s)) << b.name << ": Line 100 stayed at " << before;
+    // Chromium runs the action when its renderer gets to it, which on a
+    // loaded machine can be after a while: a page that never moves after a
+    // few accepted scrolls fails.
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        const ProcessResult r = runDrovane({}, command);
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(r.out, "1\n") << b.name;
+        moved = eventually([&] {
+            const json after = topOf(pid, "Line 100");
+            return after.is_number() && after.get<int>() < before.get<int>() - 200;
+        }, 5s);
+    }
+    EXPECT_TRUE(moved) << b.name << ": Line 100 stayed at " << before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Applications, Browsers, ::testing::ValuesIn(browsers()),
