@@ -34,18 +34,8 @@ json drovaneTree(int32_t pid) {
     return parsed(r.out);
 }
 
-// The first record of `role` and `label`, or null.
-json recordOf(const json& records, std::string_view role, std::string_view label) {
-    for (const json& r : records) {
-        if (r.value("role", "") == role && r.value("label", "") == label) return r;
-    }
-    return json();
-}
-
-std::string number(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
-
 ProcessResult drovaneAt(std::string_view subcommand, int32_t pid, Spot s) {
-    return runDrovane({std::string(subcommand), std::to_string(pid), number(s.x), number(s.y)});
+    return runDrovane({std::string(subcommand), std::to_string(pid), wholeNumber(s.x), wholeNumber(s.y)});
 }
 
 // One protocol command per line; the replies, one per line.
@@ -64,12 +54,6 @@ std::vector<std::string> loop(const std::vector<json>& commands) {
         start = end + 1;
     }
     return lines;
-}
-
-bool frameContains(const json& r, Spot s) {
-    if (!r.contains("x")) return false;
-    const double x = r["x"], y = r["y"], w = r["width"], h = r["height"];
-    return s.x >= x && s.x < x + w && s.y >= y && s.y < y + h;
 }
 
 TEST(AxTree, GtkFixtureRecordsAreThoseOfAPyatspiWalk) {
@@ -311,7 +295,7 @@ TEST(AxQt, WhereTwoWindowsOverlapTheActiveOneIsHit) {
             return false;
         }, 5s));
         const ProcessResult r = runProcess(
-            drovaneBin(), {"axprobe", std::to_string(qt.pid), number(overlap.x), number(overlap.y)}, "", noDisplay);
+            drovaneBin(), {"axprobe", std::to_string(qt.pid), wholeNumber(overlap.x), wholeNumber(overlap.y)}, "", noDisplay);
         const json chain = parsed(r.out);
         ASSERT_TRUE(chain.is_array()) << r.out;
         EXPECT_TRUE(recordOf(chain, "AXWindow", title).is_object()) << r.out;
@@ -335,14 +319,10 @@ TEST(Raise, BringsTheSecondWindowToTheFront) {
         const json two = gtk.window(1);
         const json frame = two["frame"];
         const ProcessResult r =
-            runDrovane({"raise", std::to_string(gtk.appPid()), number(frame["x"]), number(frame["y"])});
+            runDrovane({"raise", std::to_string(gtk.appPid()), wholeNumber(frame["x"]), wholeNumber(frame["y"])});
         EXPECT_EQ(r.out, "1\n");
         const unsigned long xid = two["xid"].get<unsigned long>();
-        EXPECT_TRUE(eventually([&] {
-            const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
-            const size_t hex = out.find("0x");
-            return hex != std::string::npos && std::stoul(out.substr(hex), nullptr, 16) == xid;
-        }, 3s));
+        EXPECT_TRUE(eventually([&] { return activeWindow() == xid; }, 3s));
         // And it stays there: nothing activates window one behind it.
         std::this_thread::sleep_for(300ms);
         const auto last = eventsOf(gtk, "focus-in");
@@ -364,18 +344,13 @@ TEST(Raise, TheActiveWindowOfAProcessStaysActive) {
         return plain.is_object();
     }, 10s));
     const unsigned long xid = plain["id"].get<unsigned long>();
-    const auto active = [] {
-        const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
-        const size_t hex = out.find("0x");
-        return hex == std::string::npos ? 0UL : std::stoul(out.substr(hex), nullptr, 16);
-    };
     shellOutput("xdotool windowactivate " + std::to_string(xid));
-    ASSERT_TRUE(eventually([&] { return active() == xid; }, 3s));
+    ASSERT_TRUE(eventually([&] { return activeWindow() == xid; }, 3s));
     const ProcessResult r =
-        runDrovane({"raise", std::to_string(layered.pid), number(plain["x"]), number(plain["y"])});
+        runDrovane({"raise", std::to_string(layered.pid), wholeNumber(plain["x"]), wholeNumber(plain["y"])});
     EXPECT_EQ(r.out, "1\n");
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(active(), xid);
+    EXPECT_EQ(activeWindow(), xid);
 }
 
 TEST(Trusted, AnswersWhetherAccessibilityWorks) {

@@ -95,7 +95,7 @@ std::string titlesOf(int32_t pid) {
 
 // The record of `role` and `label` once it is laid out and pressable: a
 // page that is still loading shows its elements without either.
-json recordOf(const json& tree, std::string_view role, std::string_view label) {
+json pressableRecordOf(const json& tree, std::string_view role, std::string_view label) {
     if (!tree.is_array()) return json();
     for (const json& r : tree) {
         if (r.value("role", "") != role || r.value("label", "") != label || !r.contains("x")) continue;
@@ -104,8 +104,6 @@ json recordOf(const json& tree, std::string_view role, std::string_view label) {
     }
     return json();
 }
-
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
 // The top edge on the screen of the page's element `name`, as the browser
 // holds it (read through pyatspi); null when it cannot be read.
@@ -127,7 +125,8 @@ TEST_P(Browsers, PressCheckAndScrollReachThePage) {
     ASSERT_TRUE(eventually(
         [&] {
             tree = parsed(runDrovane({"axtree", std::to_string(pid)}).out);
-            const json now = json::array({recordOf(tree, "AXButton", "Press"), recordOf(tree, "AXCheckBox", "agree")});
+            const json now = json::array(
+                {pressableRecordOf(tree, "AXButton", "Press"), pressableRecordOf(tree, "AXCheckBox", "agree")});
             const bool same = now == placed;
             placed = now;
             return same && now[0].is_object() && now[1].is_object();
@@ -149,10 +148,10 @@ TEST_P(Browsers, PressCheckAndScrollReachThePage) {
     };
     const Step steps[] = {{"AXButton", "Press", "pressed"}, {"AXCheckBox", "agree", "agree true"}};
     for (const Step& step : steps) {
-        const Spot at = centreOf(recordOf(tree, step.role, step.label));
-        const ProcessResult r = runDrovane({"axclick", std::to_string(pid), whole(at.x), whole(at.y)});
-        EXPECT_EQ(r.out, "1\n") << b.name << " " << step.label << " at " << at.x << "," << at.y << ", under it "
-                                 << runDrovane({"axprobe", std::to_string(pid), whole(at.x), whole(at.y)}).out;
+        const Spot at = centreOf(pressableRecordOf(tree, step.role, step.label));
+        const std::string id = std::to_string(pid), x = wholeNumber(at.x), y = wholeNumber(at.y);
+        const ProcessResult r = runDrovane({"axclick", id, x, y});
+        EXPECT_EQ(r.out, "1\n") << b.name << " " << step.label << ", under it " << runDrovane({"axprobe", id, x, y}).out;
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(eventually([&] { return titlesOf(pid).find(step.title) != std::string::npos; }, 5s))
             << b.name << " " << step.label << ": " << titlesOf(pid);

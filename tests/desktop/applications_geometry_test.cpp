@@ -73,23 +73,15 @@ json firstWindow(const Fixture& app, bool accessible) {
     return window;
 }
 
-int64_t activeWindow() {
-    const std::string line = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
-    const size_t hex = line.rfind("0x");
-    return hex == std::string::npos ? 0 : std::stoll(line.substr(hex), nullptr, 16);
-}
-
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-
 // Moves the window away from the screen's origin, where every window starts
 // and an origin proves little.
 json movedWindow(const Fixture& app, const json& window, int x, int y) {
-    shellOutput("wmctrl -i -r " + std::to_string(window.value("id", 0LL)) + " -e 0," + std::to_string(x) +
+    shellOutput("wmctrl -i -r " + std::to_string(window.value("id", 0UL)) + " -e 0," + std::to_string(x) +
                 "," + std::to_string(y) + ",-1,-1");
     json moved = window;
     eventually([&] {
         for (const json& w : windowsOf(app.pid)) {
-            if (w.value("id", 0LL) != window.value("id", 0LL)) continue;
+            if (w.value("id", 0UL) != window.value("id", 0UL)) continue;
             moved = w;
             return w.value("x", 0.0) != 0 || w.value("y", 0.0) != 0;
         }
@@ -126,13 +118,13 @@ TEST_P(Geometry, RaiseWithTheOriginTheWindowListPrintsActivatesThatWindow) {
         Fixture cover = startProgram("/usr/bin/xterm", {});
         const json coverWindow = firstWindow(cover, false);
         ASSERT_FALSE(coverWindow.is_null());
-        eventually([&] { return activeWindow() == coverWindow.value("id", 0LL); });
+        eventually([&] { return activeWindow() == coverWindow.value("id", 0UL); });
 
         const ProcessResult r = runDrovane(
-            {"raise", std::to_string(app.pid), whole(window.value("x", 0.0)), whole(window.value("y", 0.0))});
+            {"raise", std::to_string(app.pid), wholeNumber(window.value("x", 0.0)), wholeNumber(window.value("y", 0.0))});
         EXPECT_EQ(r.out, "1\n");
         EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(eventually([&] { return activeWindow() == window.value("id", 0LL); }))
+        EXPECT_TRUE(eventually([&] { return activeWindow() == window.value("id", 0UL); }))
             << "active: " << activeWindow() << ", raised: " << window.dump();
     }
 }
@@ -161,7 +153,7 @@ TEST_P(Geometry, AnAccessibleWindowsFrameIsItsXFrame) {
         // chains under the middle outgrow the chain's length) holds that
         // window, with the same frame.
         const ProcessResult probe = runDrovane(
-            {"axprobe", std::to_string(app.pid), whole(window.value("x", 0.0) + 2), whole(window.value("y", 0.0) + 2)});
+            {"axprobe", std::to_string(app.pid), wholeNumber(window.value("x", 0.0) + 2), wholeNumber(window.value("y", 0.0) + 2)});
         const json chain = parsed(probe.out);
         ASSERT_TRUE(chain.is_array()) << probe.out;
         json chainWindow;
@@ -214,7 +206,7 @@ TEST_P(Geometry, APointerClickAtTheCentreOfATabsFrameSelectsThatTab) {
     const Spot centre = centreOf(tab);
 
     // The hit-test finds the same element there.
-    const json chain = parsed(runDrovane({"axprobe", std::to_string(app.pid), whole(centre.x), whole(centre.y)}).out);
+    const json chain = parsed(runDrovane({"axprobe", std::to_string(app.pid), wholeNumber(centre.x), wholeNumber(centre.y)}).out);
     ASSERT_TRUE(chain.is_array() && !chain.empty());
     bool found = false;
     for (const json& record : chain)

@@ -21,19 +21,7 @@ Fixture& swing() {
     return started;
 }
 
-std::string number(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
 
-json recordOf(const json& records, std::string_view role, std::string_view label) {
-    for (const json& r : records)
-        if (r.value("role", "") == role && r.value("label", "") == label) return r;
-    return json();
-}
-
-bool frameContains(const json& r, Spot s) {
-    if (!r.contains("x")) return false;
-    const double x = r["x"], y = r["y"], w = r["width"], h = r["height"];
-    return s.x >= x && s.x < x + w && s.y >= y && s.y < y + h;
-}
 
 json tree() { return parsed(runDrovane({"axtree", std::to_string(swing().appPid())}).out); }
 
@@ -51,7 +39,7 @@ json framedTree() {
 }
 
 std::string at(std::string_view subcommand, Spot s) {
-    return runDrovane({std::string(subcommand), std::to_string(swing().appPid()), number(s.x), number(s.y)}).out;
+    return runDrovane({std::string(subcommand), std::to_string(swing().appPid()), wholeNumber(s.x), wholeNumber(s.y)}).out;
 }
 
 bool logged(std::string_view event, std::string_view widget, size_t from,
@@ -179,12 +167,6 @@ TEST_F(Java, AxScrollAnswersZeroWhereTheWheelScrolls) {
     EXPECT_LT(values(from).front(), down.back());
 }
 
-int64_t activeWindow() {
-    const std::string line = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
-    const size_t hex = line.rfind("0x");
-    return hex == std::string::npos ? 0 : std::stoll(line.substr(hex), nullptr, 16);
-}
-
 // Covered by another window, the Java window comes back with the origin
 // the window list prints.
 TEST_F(Java, RaiseWithTheWindowListsOriginActivatesIt) {
@@ -195,12 +177,12 @@ TEST_F(Java, RaiseWithTheWindowListsOriginActivatesIt) {
     ASSERT_TRUE(mine.is_object()) << "the Java window is not listed";
     Fixture cover = startProgram("/usr/bin/xterm", {});
     ASSERT_TRUE(eventually([&] {
-        const int64_t active = activeWindow();
-        return active != 0 && active != mine.value("id", 0LL);
+        const unsigned long active = activeWindow();
+        return active != 0 && active != mine.value("id", 0UL);
     }, 10s));
 
-    EXPECT_EQ(runDrovane({"raise", std::to_string(pid), number(mine["x"]), number(mine["y"])}).out, "1\n");
-    EXPECT_TRUE(eventually([&] { return activeWindow() == mine.value("id", 0LL); }));
+    EXPECT_EQ(runDrovane({"raise", std::to_string(pid), wholeNumber(mine["x"]), wholeNumber(mine["y"])}).out, "1\n");
+    EXPECT_TRUE(eventually([&] { return activeWindow() == mine.value("id", 0UL); }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +173,27 @@ std::string commandLine(const json& command) { return command.dump() + "\n"; }
 Spot centreOf(const json& rect) {
     return Spot{rect.value("x", 0.0) + rect.value("width", 0.0) / 2,
                 rect.value("y", 0.0) + rect.value("height", 0.0) / 2};
+}
+
+bool frameContains(const json& record, Spot s) {
+    if (!record.contains("x")) return false;
+    const double x = record["x"], y = record["y"], w = record["width"], h = record["height"];
+    return s.x >= x && s.x < x + w && s.y >= y && s.y < y + h;
+}
+
+json recordOf(const json& records, std::string_view role, std::string_view label) {
+    if (!records.is_array()) return json();
+    for (const json& r : records)
+        if (r.value("role", "") == role && r.value("label", "") == label) return r;
+    return json();
+}
+
+std::string wholeNumber(double v) { return std::to_string(std::llround(v)); }
+
+unsigned long activeWindow() {
+    const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
+    const size_t hex = out.find("0x");
+    return hex == std::string::npos ? 0 : std::stoul(out.substr(hex), nullptr, 16);
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

@@ -86,6 +86,20 @@ struct Spot {
 };
 Spot centreOf(const json& rect);
 
+// Whether a record's frame holds the point (left and top edges inside);
+// false for a record without a frame.
+bool frameContains(const json& record, Spot s);
+
+// The first record of `role` and `label` in a tree dump or chain, or null.
+json recordOf(const json& records, std::string_view role, std::string_view label);
+
+// A coordinate as a command-line argument: the nearest whole number.
+std::string wholeNumber(double v);
+
+// The window the window manager names active (_NET_ACTIVE_WINDOW, read with
+// xprop); 0 when there is none.
+unsigned long activeWindow();
+
 // Waits until `condition` holds, at most `timeout`; whether it did.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
 

@@ -38,13 +38,6 @@ json command(std::string_view kind, Spot s) { return json{{"kind", kind}, {"x", 
 
 size_t logSize(const Fixture& f) { return readLog(f).size(); }
 
-// The window the window manager names active.
-unsigned long activeWindow() {
-    const std::string out = shellOutput("xprop -root _NET_ACTIVE_WINDOW");
-    const size_t hex = out.find("0x");
-    return hex == std::string::npos ? 0 : std::stoul(out.substr(hex), nullptr, 16);
-}
-
 // Runs the commands in one drovane loop; the loop answers nothing for them.
 void send(const std::vector<json>& commands) {
     std::string input;

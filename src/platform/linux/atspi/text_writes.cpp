@@ -24,13 +24,8 @@ std::optional<std::string> readBack(Session& s, const ObjectRef& o) {
 }
 
 LengthUnit insertUnitFor(Session& s, const ObjectRef& o) {
-    std::vector<MessageHandle> calls;
-    calls.push_back(propertyGet(ObjectRef{o.bus, atspi_name::kRootPath}, atspi_name::kApplication, "ToolkitName"));
-    if (!calls[0]) return LengthUnit::utf8Bytes;
-    std::vector<CallResult> results = sendCalls(s.silent, calls);
-    if (!results[0].ok) return LengthUnit::utf8Bytes;
-    const std::optional<std::string> name = readVariantString(results[0].reply.get());
-    return name ? insertUnitOf(*name) : LengthUnit::utf8Bytes;
+    const Fact<std::string>* name = settleWith(s, [&] { return toolkitNameOf(s.memo, o.bus); });
+    return name && name->ok() ? insertUnitOf(name->value) : LengthUnit::utf8Bytes;
 }
 
 // DeleteText over the whole text and InsertText at 0, in one wave: the

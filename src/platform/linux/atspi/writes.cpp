@@ -34,14 +34,11 @@ constexpr useconds_t kValueSettleUs = 50'000;
 // (Java's passes the number where Swing expects an object).
 enum class ReadBack : bool { no = false, yes = true };
 
-// Whether the value `o` holds now, read live, is `number`.
+// Whether the value `o` holds now, after what was just written, is `number`.
 bool holdsValue(Session& s, const ObjectRef& o, double number) {
-    std::vector<MessageHandle> calls;
-    calls.push_back(propertyGet(o, atspi_name::kValue, "CurrentValue"));
-    if (!calls.back()) return false;
-    std::vector<CallResult> results = sendCalls(s.silent, calls);
-    const std::optional<double> held = results[0].ok ? readVariantDouble(results[0].reply.get()) : std::nullopt;
-    return held && std::fabs(*held - number) <= kValueTolerance;
+    forgetFacts(s);
+    const Fact<double>* held = settleWith(s, [&] { return currentValueOf(s.memo, o); });
+    return held && held->ok() && std::fabs(held->value - number) <= kValueTolerance;
 }
 
 AxError setCurrentValue(Session& s, const ObjectRef& o, double number, ReadBack readBack) {
