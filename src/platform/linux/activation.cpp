@@ -1,6 +1,6 @@
 // activateApplication: the application of a process is brought forward by
 // activating its topmost window.
-#include "platform/linux/x11/process_windows.h"
+#include "platform/linux/process_windows.h"
 #include "platform/platform.h"
 
 namespace drovane::platform {

@@ -1,7 +1,13 @@
-// The seam's input on the X display: postEvents hands each event to the
-// pointer or the keyboard side, for the whole desktop or for one process.
+// The seam's input: postEvents hands each event to the pointer or the
+// keyboard side of the desktop the tool runs on, for the whole desktop or
+// for one process.
 #include <xcb/xproto.h>
 
+#include "platform/linux/desktop.h"
+#include "platform/linux/process_windows.h"
+#include "platform/linux/wayland/devices.h"
+#include "platform/linux/wayland/input.h"
+#include "platform/linux/wayland/state.h"
 #include "platform/linux/x11/display.h"
 #include "platform/linux/x11/keyboard.h"
 #include "platform/linux/x11/pointer.h"
@@ -25,6 +31,23 @@ bool canMake(const Display& d, const InputEvent& event, Target target) {
     return d.xtest || (target.process && !isKeyEvent(event));
 }
 
+// On Wayland the compositor routes input by focus and pointer alone: events
+// for one process go out once its window is the active one, and not at all
+// when it has none.
+bool postWaylandEvents(std::span<const InputEvent> events, Target target) {
+    Compositor* c = compositor();
+    if (!c || !readyDevices(*c)) return false;
+    if (target.process && !bringProcessForward(*target.process)) return false;
+    for (const InputEvent& event : events) {
+        if (isKeyEvent(event)) {
+            postWaylandKeyEvent(*c, event);
+        } else {
+            postWaylandPointerEvent(*c, event);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // All or none: without a display, or with events that need XTEST on a
@@ -33,6 +56,7 @@ bool canMake(const Display& d, const InputEvent& event, Target target) {
 // had a window under the point, or let its window become active for keys, is
 // not known here (such events go nowhere).
 bool postEvents(std::span<const InputEvent> events, Target target) {
+    if (desktopKind() == DesktopKind::wayland) return postWaylandEvents(events, target);
     Display* d = display();
     if (!d) return false;
     for (const InputEvent& event : events)
@@ -48,6 +72,7 @@ bool postEvents(std::span<const InputEvent> events, Target target) {
 }
 
 std::optional<Point> pointerPosition() {
+    if (desktopKind() == DesktopKind::wayland) return waylandState().pointerSet;
     Display* d = display();
     if (!d) return std::nullopt;
     Reply<xcb_query_pointer_reply_t> pointer(
@@ -56,8 +81,20 @@ std::optional<Point> pointerPosition() {
     return Point{static_cast<double>(pointer->root_x), static_cast<double>(pointer->root_y)};
 }
 
-void textTypingBegins(std::string_view text) { beginTyping(text); }
+void textTypingBegins(std::string_view text) {
+    if (desktopKind() == DesktopKind::wayland) {
+        beginWaylandTyping(text);
+    } else {
+        beginTyping(text);
+    }
+}
 
-void textTypingEnds() { endTyping(); }
+void textTypingEnds() {
+    if (desktopKind() == DesktopKind::wayland) {
+        endWaylandTyping();
+    } else {
+        endTyping();
+    }
+}
 
 }  // namespace drovane::platform

@@ -1,4 +1,7 @@
-// windowList: the window manager's managed windows, front to back.
+// windowList: the window manager's managed windows, or the compositor's
+// application windows, front to back.
+#include "platform/linux/desktop.h"
+#include "platform/linux/wayland/windows.h"
 #include "platform/linux/x11/display.h"
 #include "platform/linux/x11/windows.h"
 #include "platform/platform.h"
@@ -12,6 +15,19 @@ using namespace linux_desktop;
 // list; a window whose geometry could not be read has no frame and is left
 // out.
 std::optional<std::vector<WindowInfo>> windowList() {
+    if (desktopKind() == DesktopKind::wayland) {
+        std::optional<std::vector<SwayWindow>> windows = wayland::windows();
+        if (!windows) return std::nullopt;
+        std::vector<WindowInfo> list;
+        for (SwayWindow& window : *windows)
+            list.push_back(WindowInfo{.id = window.id,
+                                      .pid = window.pid,
+                                      .owner = std::move(window.appId),
+                                      .title = std::move(window.title),
+                                      .layer = 0,
+                                      .bounds = window.frame});
+        return list;
+    }
     Display* d = display();
     if (!d) return std::nullopt;
     std::vector<WindowInfo> list;

@@ -16,7 +16,7 @@
 #include "platform/linux/atspi/toolkit.h"
 #include "platform/linux/atspi/top_levels.h"
 #include "platform/linux/x11/windows.h"
-#include "platform/linux/x11/process_windows.h"
+#include "platform/linux/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -207,9 +207,8 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
             // Below its window, such a toolkit's extents and points are
             // the window's own.
             if (habits.windowRelativeExtents) {
-                const Fact<Extents>* reported = settleWith(s, [&] { return extentsOf(s.memo, paired->object); });
-                const Point origin =
-                    localOrigin(paired->window, reported && reported->ok() ? reported->value : Extents{});
+                const Point origin = settleWith(s, [&] { return windowOrigin(s, paired->object, paired->window); })
+                                         .value_or(Point{paired->window.client.x, paired->window.client.y});
                 px = toPixel(static_cast<float>(x - origin.x));
                 py = toPixel(static_cast<float>(y - origin.y));
             }

@@ -12,7 +12,7 @@
 
 #include "platform/linux/atspi/exchange.h"
 #include "platform/linux/atspi/facts.h"
-#include "platform/linux/x11/process_windows.h"
+#include "platform/linux/process_windows.h"
 #include "platform/platform.h"
 
 namespace drovane::platform::linux_desktop {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/linux/atspi/top_levels.h"
-#include "platform/linux/x11/process_windows.h"
+#include "platform/linux/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
 

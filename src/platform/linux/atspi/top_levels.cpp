@@ -11,6 +11,7 @@
 
 #include "platform/linux/atspi/names.h"
 #include "platform/linux/atspi/toolkit.h"
+#include "platform/linux/desktop.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -166,6 +167,35 @@ Point localOrigin(const ProcessWindow& window, const Extents& reported) {
     return origin;
 }
 
+std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const ProcessWindow& window) {
+    Memo& m = s.memo;
+    const Fact<Extents>* reported = extentsOf(m, top);
+    if (!reported) return std::nullopt;
+    const Extents e = reported->ok() ? reported->value : Extents{};
+    if (desktopKind() != DesktopKind::wayland) return localOrigin(window, e);
+    const Rect& c = window.client;
+    Point origin{c.x, c.y};
+    if (!(e.width > c.width + kTolerance || e.height > c.height + kTolerance)) return origin;
+    const Fact<std::vector<ObjectRef>>* children = childrenOf(m, top);
+    if (!children) return std::nullopt;
+    if (!children->ok()) return origin;
+    std::optional<Point> start;
+    bool missing = false;
+    for (const ObjectRef& child : children->value) {
+        const Fact<Extents>* ce = extentsOf(m, child);
+        if (!ce) {
+            missing = true;
+            continue;
+        }
+        if (!ce->ok() || !knownExtents(ce->value)) continue;
+        const Point at{static_cast<double>(ce->value.x), static_cast<double>(ce->value.y)};
+        start = start ? Point{std::min(start->x, at.x), std::min(start->y, at.y)} : at;
+    }
+    if (missing) return std::nullopt;
+    if (start) origin = Point{c.x - start->x, c.y - start->y};
+    return origin;
+}
+
 std::optional<std::optional<Point>> extentsOrigin(Session& s, int32_t pid, const ObjectRef& o) {
     const std::optional<ToolkitHabits> habits = toolkitHabitsOf(s.memo, o.bus);
     if (!habits) return std::nullopt;
@@ -174,10 +204,11 @@ std::optional<std::optional<Point>> extentsOrigin(Session& s, int32_t pid, const
     if (!top) return std::nullopt;
     if (!*top) return std::optional<Point>{};
     const std::optional<std::optional<ProcessWindow>> window = xWindowOfTopLevel(s, pid, **top);
-    const Fact<Extents>* reported = extentsOf(s.memo, **top);
-    if (!window || !reported) return std::nullopt;
+    if (!window) return std::nullopt;
     if (!*window) return std::optional<Point>{};
-    return std::optional<Point>{localOrigin(**window, reported->ok() ? reported->value : Extents{})};
+    const std::optional<Point> origin = windowOrigin(s, **top, **window);
+    if (!origin) return std::nullopt;
+    return std::optional<Point>{*origin};
 }
 
 }  // namespace drovane::platform::linux_desktop

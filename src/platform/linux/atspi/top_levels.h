@@ -41,6 +41,14 @@ std::optional<std::optional<ObjectRef>> topLevelOf(Session& s, const ObjectRef& 
 // even on both sides.
 Point localOrigin(const ProcessWindow& window, const Extents& reported);
 
+// Where the extents below the top level `top`, paired with `window`, start
+// on screen. On X11, localOrigin. On Wayland every toolkit reports from its
+// surface's origin: the window's own geometry, unless the surface is
+// larger than that (GTK 3 draws its shadows inside it), when the geometry
+// begins where the top level's children do. None while facts are still to
+// be fetched.
+std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const ProcessWindow& window);
+
 // The screen point at which the extents of `o` start: (0, 0) where the
 // toolkit reports screen coordinates, the origin of its top level where
 // they are window-relative. The outer none: facts still to be fetched; the

@@ -14,7 +14,7 @@
 #include "platform/linux/atspi/text_writes.h"
 #include "platform/linux/atspi/value_kinds.h"
 #include "platform/linux/atspi/top_levels.h"
-#include "platform/linux/x11/process_windows.h"
+#include "platform/linux/process_windows.h"
 
 namespace drovane::platform::linux_desktop {
 

@@ -4,6 +4,7 @@
 
 #include "platform/linux/loader/sd_bus_functions.h"
 #include "platform/linux/loader/shared_library.h"
+#include "platform/linux/loader/wayland_functions.h"
 #include "platform/linux/loader/xkb_functions.h"
 
 namespace drovane::platform::linux_desktop {
@@ -16,6 +17,9 @@ struct LoaderState {
     SdBusFunctions sdBus;
     bool xkbBound = false;
     XkbFunctions xkb;
+    SharedLibrary waylandClient{"libwayland-client.so.0"};
+    bool waylandBound = false;
+    WaylandFunctions wayland;
 };
 
 // Nothing in it has a destructor, so it outlives every other piece of state,

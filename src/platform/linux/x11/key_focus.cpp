@@ -22,11 +22,11 @@ bool focusOn(Display& d, int32_t pid, bool typingText) {
         (typingText || std::chrono::steady_clock::now() - refusal->at < kRefusalMemory))
         return false;
     refusal.reset();
-    if (ownsActiveWindow(pid)) return true;
-    if (activateTopWindow(pid)) {
+    if (x11::ownsActiveWindow(pid)) return true;
+    if (x11::activateTopWindow(pid)) {
         for (int i = 0; i < kFocusPolls; ++i) {
             usleep(kFocusPollUs);
-            if (ownsActiveWindow(pid)) return true;
+            if (x11::ownsActiveWindow(pid)) return true;
         }
     }
     drainEvents(d);

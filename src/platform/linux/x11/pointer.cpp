@@ -92,13 +92,6 @@ ButtonChange buttonChangeOf(EventType type) {
     }
 }
 
-int32_t wheelLines(int32_t pixels) {
-    const int64_t magnitude = std::llabs(static_cast<int64_t>(pixels));
-    const int64_t lines =
-        std::min<int64_t>((magnitude + kPixelsPerLine - 1) / kPixelsPerLine, kMaxLinesPerScroll);
-    return static_cast<int32_t>(pixels < 0 ? -lines : lines);
-}
-
 void postPointerEvent(Display& d, const InputEvent& event, std::optional<int32_t> pid) {
     const int16_t x = pixelOf(event.at.x);
     const int16_t y = pixelOf(event.at.y);

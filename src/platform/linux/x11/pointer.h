@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/linux/wheel.h"
 #include "platform/linux/x11/display.h"
 #include "platform/platform.h"
 
@@ -29,14 +30,5 @@ struct ButtonChange {
     ButtonState state = ButtonState::up;
 };
 ButtonChange buttonChangeOf(EventType type);
-
-// One line of wheel is this many pixels, and one command turns the wheel at
-// most this many lines.
-inline constexpr int32_t kPixelsPerLine = 10;
-inline constexpr int32_t kMaxLinesPerScroll = 100;
-
-// The wheel presses for an amount in pixels: one per line or part of a line,
-// at most kMaxLinesPerScroll; the sign is the direction (positive: up).
-int32_t wheelLines(int32_t pixels);
 
 }  // namespace drovane::platform::linux_desktop

@@ -7,7 +7,7 @@
 #include "platform/linux/x11/own_window.h"
 #include "platform/linux/x11/windows.h"
 
-namespace drovane::platform::linux_desktop {
+namespace drovane::platform::linux_desktop::x11 {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::optional<Rect> topWindowFrameAt(int32_t pid, Point at) {
     return std::nullopt;
 }
 
-}  // namespace drovane::platform::linux_desktop
+}  // namespace drovane::platform::linux_desktop::x11

@@ -1,6 +1,6 @@
-// The windows of one process, as the accessibility side and activation ask
-// about them. Each works on the lazily opened display and answers "nothing"
-// when there is none.
+// The windows of one process on the X display (process_windows.h one folder
+// up says what each answers). Each works on the lazily opened display and
+// answers "nothing" when there is none.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/process_windows.h"
 #include "platform/value.h"
 
-namespace drovane::platform::linux_desktop {
+namespace drovane::platform::linux_desktop::x11 {
 
 // Whether the window that the window manager names active belongs to `pid`
 // (its _NET_WM_PID).
@@ -31,15 +32,6 @@ bool bringProcessForward(int32_t pid);
 // `tolerance` on each axis; false when none is that near.
 bool activateWindowNear(int32_t pid, Point origin, double tolerance);
 
-// One managed window of a process, as the accessibility side pairs it with
-// an accessible top level.
-struct ProcessWindow {
-    uint32_t id = 0;
-    Rect frame{};   // decorations included, root coordinates
-    Rect client{};  // the client window alone, root coordinates
-    std::string title;
-};
-
 // The viewable managed windows of `pid` whose geometry could be read, front
 // to back, with their titles.
 std::vector<ProcessWindow> processWindows(int32_t pid);
@@ -52,4 +44,4 @@ bool activateProcessWindow(int32_t pid, uint32_t id);
 // managed window of `pid` that contains `at`, if any.
 std::optional<Rect> topWindowFrameAt(int32_t pid, Point at);
 
-}  // namespace drovane::platform::linux_desktop
+}  // namespace drovane::platform::linux_desktop::x11

@@ -1,0 +1,99 @@
+// The window questions answered from sway's tree, and activation through
+// its focus command.
+#include "platform/linux/wayland/windows.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/linux/wayland/state.h"
+
+namespace drovane::platform::linux_desktop::wayland {
+
+namespace {
+
+std::vector<SwayWindow> windowsOf(int32_t pid) {
+    std::vector<SwayWindow> mine;
+    if (pid < 1) return mine;
+    if (const std::optional<std::vector<SwayWindow>> all = windows())
+        for (const SwayWindow& w : *all)
+            if (w.pid == pid) mine.push_back(w);
+    return mine;
+}
+
+// sway answers a list with one result per command; the focus command is one.
+bool focus(int64_t id) {
+    const std::optional<std::string> answer =
+        swayRequest(waylandState().sway, kSwayRunCommand, "[con_id=" + std::to_string(id) + "] focus");
+    return answer && answer->find("\"success\": true") != std::string::npos;
+}
+
+bool contains(const Rect& r, Point p) {
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+}
+
+}  // namespace
+
+std::optional<std::vector<SwayWindow>> windows() {
+    const std::optional<std::string> tree = swayRequest(waylandState().sway, kSwayGetTree, "");
+    if (!tree) return std::nullopt;
+    return windowsOfTree(*tree);
+}
+
+bool ownsActiveWindow(int32_t pid) {
+    const std::optional<std::vector<SwayWindow>> all = windows();
+    if (!all || pid < 1) return false;
+    for (const SwayWindow& w : *all)
+        if (w.focused) return w.pid == pid;
+    return false;
+}
+
+bool activateTopWindow(int32_t pid) {
+    const std::vector<SwayWindow> mine = windowsOf(pid);
+    return !mine.empty() && focus(mine.front().id);
+}
+
+bool bringProcessForward(int32_t pid) {
+    const std::vector<SwayWindow> mine = windowsOf(pid);
+    if (mine.empty()) return false;
+    for (const SwayWindow& w : mine)
+        if (w.focused) return true;
+    return focus(mine.front().id);
+}
+
+bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
+    const SwayWindow* best = nullptr;
+    double bestDistance = 0;
+    const std::vector<SwayWindow> mine = windowsOf(pid);
+    for (const SwayWindow& w : mine) {
+        const double dx = std::fabs(w.frame.x - origin.x);
+        const double dy = std::fabs(w.frame.y - origin.y);
+        if (!(dx < tolerance && dy < tolerance)) continue;
+        if (!best || dx + dy < bestDistance) {
+            best = &w;
+            bestDistance = dx + dy;
+        }
+    }
+    return best && focus(best->id);
+}
+
+std::vector<ProcessWindow> processWindows(int32_t pid) {
+    std::vector<ProcessWindow> found;
+    for (const SwayWindow& w : windowsOf(pid))
+        found.push_back(ProcessWindow{
+            .id = static_cast<uint32_t>(w.id), .frame = w.frame, .client = w.content, .title = w.title});
+    return found;
+}
+
+bool activateProcessWindow(int32_t pid, uint32_t id) {
+    for (const SwayWindow& w : windowsOf(pid))
+        if (w.id == static_cast<int64_t>(id)) return focus(w.id);
+    return false;
+}
+
+std::optional<Rect> topWindowFrameAt(int32_t pid, Point at) {
+    for (const SwayWindow& w : windowsOf(pid))
+        if (contains(w.frame, at)) return w.frame;
+    return std::nullopt;
+}
+
+}  // namespace drovane::platform::linux_desktop::wayland
