@@ -8,10 +8,15 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           # libxkbcommon-x11, the accessibility bus through sd-bus
           libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-ewmh-dev libxcb-icccm4-dev
           libxkbcommon-dev libxkbcommon-x11-dev libsystemd-dev
+          # the Wayland side: libwayland-client's headers and wayland-scanner
+          libwayland-dev
           # the headless desktop the tests, the demo and the benchmarks run on
           xvfb openbox dbus at-spi2-core x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
           python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-pyatspi python3-pyqt5 gtk-3-examples
           fonts-dejavu-core fonts-noto-color-emoji
+          # the headless Wayland desktop (sway, run as an unprivileged user),
+          # its screenshots, Qt's Wayland platform, and wtype for the benchmark
+          sway grim wtype qtwayland5 util-linux passwd
           # applications of other toolkits the desktop tests drive: GTK 4, Qt 5
           # and 6, Java with the ATK bridge, LibreOffice, the two browsers, a
           # terminal without accessibility (Swing needs the full Java runtime:

@@ -18,7 +18,6 @@ import gi
 
 gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
-gi.require_version("GdkX11", "3.0")
 from gi.repository import GLib  # noqa: E402
 
 # Before Gtk is imported, which initialises GTK and fixes the names from
@@ -28,7 +27,14 @@ from gi.repository import GLib  # noqa: E402
 GLib.set_prgname("drovane-fixture-gtk")
 GLib.set_application_name("drovane-fixture-gtk")
 
-from gi.repository import Gdk, GdkX11, Gtk  # noqa: E402
+from gi.repository import Gdk, Gtk  # noqa: E402
+
+# On Wayland there are no X windows, and no frame the fixture can see: the
+# compositor draws (or leaves out) the title bar on its own side.
+ON_X11 = type(Gdk.Display.get_default()).__name__ == "X11Display"
+if ON_X11:
+    gi.require_version("GdkX11", "3.0")
+    from gi.repository import GdkX11  # noqa: E402
 
 TITLE_ONE = "Drovane Fixture"
 TITLE_TWO = "Drovane Fixture Two"
@@ -485,12 +491,15 @@ class Fixture:
         gdkwin = window.get_window()
         _, x, y = gdkwin.get_origin()
         frame = gdkwin.get_frame_extents()
-        return {"title": window.get_title(), "xid": GdkX11.X11Window.get_xid(gdkwin),
+        return {"title": window.get_title(),
+                "xid": GdkX11.X11Window.get_xid(gdkwin) if ON_X11 else 0,
                 "x": x, "y": y, "width": gdkwin.get_width(), "height": gdkwin.get_height(),
                 "frame": {"x": frame.x, "y": frame.y,
                           "width": frame.width, "height": frame.height}}
 
     def framed(self, g):
+        if not ON_X11:
+            return True
         f = g["frame"]
         return ((f["width"] > g["width"] or f["height"] > g["height"])
                 and f["x"] <= g["x"] and f["y"] <= g["y"]

@@ -208,7 +208,8 @@ class Fixture:
         if not late and (handle is None or not handle.isExposed()):
             return
         g = self.geometry()
-        framed = g["frame"]["height"] > g["height"]
+        # On Wayland the compositor's title bar is not part of the window.
+        framed = g["frame"]["height"] > g["height"] or QApplication.platformName() == "wayland"
         settled = framed and self.window.isActiveWindow() and g == self.last_geometry
         self.last_geometry = g
         if not settled and not late:

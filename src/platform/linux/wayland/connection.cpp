@@ -1,6 +1,7 @@
 // Connecting to the compositor and binding its globals.
 #include "platform/linux/wayland/connection.h"
 
+#include <unistd.h>
 #include <wayland-client-protocol.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr uint32_t kSeatVersion = 1;
 constexpr uint32_t kOutputVersion = 2;
 constexpr uint32_t kPointerManagerVersion = 2;
 constexpr uint32_t kKeyboardManagerVersion = 1;
+
+constexpr useconds_t kLingerUs = 200'000;
 
 Output* outputOf(Compositor& c, wl_output* proxy) {
     for (Output& o : c.outputs)
@@ -115,6 +118,11 @@ bool broken(const Compositor& c) { return wl_display_get_error(c.display) != 0; 
 
 Compositor::~Compositor() {
     if (!display) return;
+    // An application that learns of a device's end in the same read as
+    // the device's last events drops those events with it: the end comes
+    // only once the compositor has passed them on and the applications
+    // have had time to take them.
+    if ((pointer || keyboard) && !broken(*this) && wl_display_roundtrip(display) >= 0) usleep(kLingerUs);
     if (pointer) zwlr_virtual_pointer_v1_destroy(pointer);
     if (keyboard) zwp_virtual_keyboard_v1_destroy(keyboard);
     for (Output& o : outputs) wl_output_destroy(o.proxy);
