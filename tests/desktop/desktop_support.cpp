@@ -1,5 +1,7 @@
 #include "desktop_support.h"
 
+#include <gtest/gtest.h>
+
 #include <xcb/xcb.h>
 
 #include <cstring>
@@ -266,6 +268,30 @@ std::vector<ActivationRequest> RootListener::activationRequests(std::chrono::mil
         },
         timeout);
     return connection_->heard;
+}
+
+json command(std::string_view kind, Spot s) { return json{{"kind", kind}, {"x", s.x}, {"y", s.y}}; }
+
+size_t logSize(const Fixture& f) { return readLog(f).size(); }
+
+void send(const std::vector<json>& commands) {
+    std::string input;
+    for (const json& c : commands) input += commandLine(c);
+    const ProcessResult r = runDrovane({}, input);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+bool isEvent(const json& e, std::string_view event, std::string_view widget) {
+    return e.value("event", "") == event && e.value("widget", "") == widget;
+}
+
+std::string lastText(const Fixture& f, std::string_view widget) {
+    std::string text;
+    for (const json& e : eventsOf(f, "text"))
+        if (e.value("widget", "") == widget) text = e.value("text", "");
+    return text;
 }
 
 }  // namespace drovane::desktop

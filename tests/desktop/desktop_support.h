@@ -79,12 +79,28 @@ ProcessResult runDrovane(const std::vector<std::string>& args, std::string_view 
 // A command line of the protocol.
 std::string commandLine(const json& command);
 
+// How many events the fixture has logged so far.
+size_t logSize(const Fixture& f);
+
+// Runs the commands in one drovane loop, which answers nothing for them
+// and exits cleanly (checked).
+void send(const std::vector<json>& commands);
+
+// Whether a logged event is `event` of `widget`.
+bool isEvent(const json& e, std::string_view event, std::string_view widget);
+
+// The last text the fixture logged for `widget`.
+std::string lastText(const Fixture& f, std::string_view widget);
+
 // The centre of a rectangle given as {x, y, width, height}.
 struct Spot {
     double x = 0;
     double y = 0;
 };
 Spot centreOf(const json& rect);
+
+// A pointer command of `kind` at a point.
+json command(std::string_view kind, Spot s);
 
 // Whether a record's frame holds the point (left and top edges inside);
 // false for a record without a frame.

@@ -34,30 +34,6 @@ Spot at(const Fixture& f, Place p, size_t window = 0) {
     return Spot{w.value("x", 0.0) + p.x, w.value("y", 0.0) + p.y};
 }
 
-json command(std::string_view kind, Spot s) { return json{{"kind", kind}, {"x", s.x}, {"y", s.y}}; }
-
-size_t logSize(const Fixture& f) { return readLog(f).size(); }
-
-// Runs the commands in one drovane loop; the loop answers nothing for them.
-void send(const std::vector<json>& commands) {
-    std::string input;
-    for (const json& c : commands) input += commandLine(c);
-    const ProcessResult r = runDrovane({}, input);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
-}
-
-bool isEvent(const json& e, std::string_view event, std::string_view widget) {
-    return e.value("event", "") == event && e.value("widget", "") == widget;
-}
-
-std::string lastText(const Fixture& f, std::string_view widget) {
-    std::string text;
-    for (const json& e : eventsOf(f, "text"))
-        if (e.value("widget", "") == widget) text = e.value("text", "");
-    return text;
-}
 
 class Input : public ::testing::Test {
 protected:

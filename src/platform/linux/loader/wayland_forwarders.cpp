@@ -47,6 +47,11 @@ const wl_interface* interfaceOf(wl_proxy* proxy) { return *reinterpret_cast<cons
 
 }  // namespace
 
+void wl_log_set_handler_client(wl_log_func_t handler) {
+    const WaylandFunctions& f = waylandFunctions();
+    if (f.usable) f.wl_log_set_handler_client(handler);
+}
+
 wl_display* wl_display_connect(const char* name) {
     const WaylandFunctions& f = waylandFunctions();
     return f.usable ? f.wl_display_connect(name) : nullptr;

@@ -15,7 +15,7 @@ namespace drovane::platform::linux_desktop {
     X(wl_display_get_error) X(wl_display_prepare_read) X(wl_display_read_events)         \
     X(wl_display_cancel_read) X(wl_proxy_marshal_array_flags) X(wl_proxy_add_listener)   \
     X(wl_proxy_destroy) X(wl_proxy_get_version) X(wl_proxy_get_user_data)                \
-    X(wl_proxy_set_user_data)
+    X(wl_proxy_set_user_data) X(wl_log_set_handler_client)
 
 struct WaylandFunctions {
     // False when the library or one of its functions is missing: there is

@@ -1,7 +1,11 @@
 // Connecting to the compositor and binding its globals.
 #include "platform/linux/wayland/connection.h"
 
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
 #include <wayland-client-protocol.h>
 
 #include <algorithm>
@@ -23,6 +27,8 @@ constexpr uint32_t kPointerManagerVersion = 2;
 constexpr uint32_t kKeyboardManagerVersion = 1;
 
 constexpr useconds_t kLingerUs = 200'000;
+constexpr int kFlushTries = 50;
+constexpr int kFlushWaitMs = 100;
 
 Output* outputOf(Compositor& c, wl_output* proxy) {
     for (Output& o : c.outputs)
@@ -100,7 +106,13 @@ void globalRemove(void* data, wl_registry*, uint32_t name) {
 
 const wl_registry_listener kRegistryListener = {.global = global, .global_remove = globalRemove};
 
+// libwayland reports a broken connection on standard error, which the
+// tool never writes to; the break itself is seen through
+// wl_display_get_error.
+void silent(const char*, va_list) {}
+
 std::unique_ptr<Compositor> connected() {
+    wl_log_set_handler_client(silent);
     auto c = std::make_unique<Compositor>();
     c->display = wl_display_connect(nullptr);
     if (!c->display) return nullptr;
@@ -164,7 +176,16 @@ Rect layoutOf(const Compositor& c) {
     return any ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
-void flush(Compositor& c) { wl_display_flush(c.display); }
+void flush(Compositor& c) {
+    // A full socket takes no more until the compositor has read from it:
+    // wait for room, a bounded time, rather than let libwayland give up on
+    // the connection at the next request that does not fit.
+    for (int tries = 0; tries < kFlushTries; ++tries) {
+        if (wl_display_flush(c.display) >= 0 || errno != EAGAIN) return;
+        pollfd p{wl_display_get_fd(c.display), POLLOUT, 0};
+        if (poll(&p, 1, kFlushWaitMs) <= 0) return;
+    }
+}
 
 bool roundtrip(Compositor& c) { return wl_display_roundtrip(c.display) >= 0; }
 

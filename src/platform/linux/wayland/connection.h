@@ -71,7 +71,10 @@ bool canMakeInput(const Compositor& c);
 // The bounding box of the outputs in the layout; empty without outputs.
 Rect layoutOf(const Compositor& c);
 
-// Sends what was queued; on a broken connection it is dropped.
+// Sends what was queued, waiting (a bounded time) for room in the socket
+// when the compositor is slow to read. Requests are queued in a buffer of
+// 4 KiB, and one that does not fit while the socket is full breaks the
+// connection, so long runs of requests call this between pieces.
 void flush(Compositor& c);
 
 // One round trip: the compositor has handled every request before it.

@@ -69,6 +69,7 @@ void wheel(Compositor& c, int32_t pixels) {
         zwlr_virtual_pointer_v1_axis_discrete(c.pointer, eventTime(), WL_POINTER_AXIS_VERTICAL_SCROLL,
                                               wl_fixed_from_double(step * kAxisPerLine), step);
         zwlr_virtual_pointer_v1_frame(c.pointer);
+        flush(c);
     }
 }
 
@@ -174,6 +175,7 @@ void typeCharacters(Compositor& c, std::u16string_view units) {
         if (!code) continue;
         key(c, *code, true);
         key(c, *code, false);
+        flush(c);
     }
 }
 
