@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds drovane, and lets it operate a real GTK
-# application on a private headless X11 desktop (tests/desktop/session.sh):
+# application on a private headless X11 desktop (tests/desktop/session.sh),
+# or with --wayland on a private headless sway (tests/wayland/session.sh):
 # the commands sent, drovane's output, what the application received, the
 # window list, the pointer position, and screenshots from before and after.
+#
+#   scripts/demo.sh [--wayland]
 #
 # examples/desktop-session.jsonl holds the session with its points relative
 # to the top-left corner of the application's main window's client area; the
@@ -12,21 +15,35 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bin=build/demo/src/command/drovane
-shots=build/demo/screenshots
 session=examples/desktop-session.jsonl
 
 if [[ ${1:-} != --in-desktop ]]; then
+  desktop=x11
+  case ${1:-} in
+    --wayland) desktop=wayland ;;
+    "") ;;
+    *) echo "usage: demo.sh [--wayland]" >&2; exit 2 ;;
+  esac
   scripts/deps.sh
   cmake -S . -B build/demo -G Ninja -DDROVANE_TESTS=OFF -DDROVANE_BENCH=OFF >/dev/null
   cmake --build build/demo --target drovane >/dev/null
   [[ -x $bin ]] || { echo "demo.sh: $bin was not built" >&2; exit 1; }
-  mkdir -p "$shots"
+  out=build/demo
+  harness=tests/desktop/session.sh
+  if [[ $desktop == wayland ]]; then
+    out=build/demo/wayland
+    harness=tests/wayland/session.sh
+  fi
+  mkdir -p "$out/screenshots"
+  # Run by root, the Wayland session runs as a user of its own, which must
+  # be able to write the results here.
+  if [[ $desktop == wayland && $EUID == 0 ]]; then chmod a+rwx "$out" "$out/screenshots"; fi
   # Old pictures would pass for this run's if a step fails before its own.
-  rm -f "$shots/before.png" "$shots/after.png" build/demo/fixture-log.jsonl
+  rm -f "$out/screenshots/before.png" "$out/screenshots/after.png" "$out/fixture-log.jsonl"
   status=0
   # Through bash and from the top folder, so neither how the script was
   # started nor its file mode matters.
-  tests/desktop/session.sh -- bash scripts/demo.sh --in-desktop || status=$?
+  "$harness" -- bash scripts/demo.sh --in-desktop "$desktop" "$out" || status=$?
   if ((status == 125)); then
     echo "demo.sh: the headless desktop did not start (see above); scripts/demo-sim.sh needs none" >&2
   fi
@@ -35,8 +52,11 @@ fi
 
 # ---- inside the private desktop ---------------------------------------------
 
-[[ -n ${DROVANE_DESKTOP_DIR:-} && -n ${DISPLAY:-} ]] || {
-  echo "demo.sh: --in-desktop runs only inside tests/desktop/session.sh" >&2
+desktop=${2:-x11}
+out=${3:-build/demo}
+shots=$out/screenshots
+[[ -n ${DROVANE_DESKTOP_DIR:-} && -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]] || {
+  echo "demo.sh: --in-desktop runs only inside tests/desktop/session.sh or tests/wayland/session.sh" >&2
   exit 2
 }
 [[ -x $bin ]] || { echo "demo.sh: $bin is missing" >&2; exit 1; }
@@ -61,7 +81,11 @@ trap stop_fixture EXIT
 
 log_has_ready() { grep -q '"event": "ready"' "$log" 2>/dev/null; }
 
-$py tests/desktop/fixture_gtk.py --log "$log" >"$work/fixture.out" 2>&1 &
+# sway places new floating windows at the centre, where window two would
+# cover window one: on Wayland the fixture shows window one alone.
+windows=()
+if [[ $desktop == wayland ]]; then windows=(--one-window); fi
+$py tests/desktop/fixture_gtk.py --log "$log" "${windows[@]}" >"$work/fixture.out" 2>&1 &
 fixture=$!
 # The fixture reports ready after 10 s at the latest, whatever the state of
 # its windows; past that it is stuck.
@@ -75,8 +99,26 @@ until log_has_ready; do
   sleep 0.05
 done
 
-# "X Y" of window one's client area.
-read -r origin_x origin_y < <($py - "$log" <<'EOF'
+# "X Y" of window one's client area: what the application reports on X11;
+# on Wayland no application knows where its window is, and sway tells.
+if [[ $desktop == wayland ]]; then
+  read -r origin_x origin_y < <($py - "$fixture" <<'EOF'
+import json, subprocess, sys
+pid = int(sys.argv[1])
+def views(node):
+    if node.get("pid") == pid:
+        yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from views(child)
+tree = json.loads(subprocess.run(["swaymsg", "-r", "-t", "get_tree"], capture_output=True, text=True).stdout)
+for v in views(tree):
+    if v.get("name") == "Drovane Fixture":
+        print(v["rect"]["x"] + v["window_rect"]["x"], v["rect"]["y"] + v["window_rect"]["y"])
+        break
+EOF
+  ) || { echo "demo.sh: sway does not list the fixture's window" >&2; exit 1; }
+else
+  read -r origin_x origin_y < <($py - "$log" <<'EOF'
 import json, sys
 for line in open(sys.argv[1], encoding="utf-8"):
     e = json.loads(line)
@@ -85,9 +127,14 @@ for line in open(sys.argv[1], encoding="utf-8"):
         print(w["x"], w["y"])
         break
 EOF
-) || { echo "demo.sh: the fixture's ready line has no window" >&2; exit 1; }
+  ) || { echo "demo.sh: the fixture's ready line has no window" >&2; exit 1; }
+fi
 
-$py tests/desktop/screenshot.py "$shots/before.png"
+screenshot() {
+  if [[ $desktop == wayland ]]; then grim "$1"; else $py tests/desktop/screenshot.py "$1"; fi
+}
+
+screenshot "$shots/before.png"
 
 $py - "$session" "$origin_x" "$origin_y" >"$work/sent.jsonl" <<'EOF'
 import json, sys
@@ -103,7 +150,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     print(json.dumps(c, ensure_ascii=False, separators=(",", ":")))
 EOF
 
-echo "== the application: tests/desktop/fixture_gtk.py (pid $fixture), main window's client area at $origin_x,$origin_y"
+echo "== the application: tests/desktop/fixture_gtk.py (pid $fixture) on $desktop, main window's client area at $origin_x,$origin_y"
 echo
 echo "== commands sent to one drovane process ($session, points moved by $origin_x,$origin_y)"
 cat "$work/sent.jsonl"
@@ -129,7 +176,10 @@ done
 
 echo "== what the application received (summary of its log)"
 summary_status=0
-$py - "$log" "$work/sent.jsonl" <<'EOF' || summary_status=$?
+# Wayland applications see their own window's corner as the screen's.
+local_x=0 local_y=0
+if [[ $desktop == wayland ]]; then local_x=$origin_x local_y=$origin_y; fi
+$py - "$log" "$work/sent.jsonl" "$local_x" "$local_y" <<'EOF' || summary_status=$?
 import json, sys
 
 events = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8") if l.strip()]
@@ -227,7 +277,7 @@ STATES = {"shift": "shift", "ctrl": "control", "control": "control", "alt": "mod
 def arrived(kind, **want):
     return any(e.get("event") == kind and all(e.get(k) == v for k, v in want.items()) for e in events)
 def point(c):
-    return dict(x_root=int(c.get("x", 0)), y_root=int(c.get("y", 0)))
+    return dict(x_root=int(c.get("x", 0) - float(sys.argv[3])), y_root=int(c.get("y", 0) - float(sys.argv[4])))
 checks = []
 typed = ""
 for c in sent:
@@ -263,14 +313,14 @@ echo "== drovane cursor"
 "$bin" cursor
 echo
 
-$py tests/desktop/screenshot.py "$shots/after.png"
+screenshot "$shots/after.png"
 stop_fixture
-cp "$log" build/demo/fixture-log.jsonl
+cp "$log" "$out/fixture-log.jsonl"
 
 echo "== screenshots"
 echo "before: $PWD/$shots/before.png"
 echo "after:  $PWD/$shots/after.png"
-echo "(the application's whole log: $PWD/build/demo/fixture-log.jsonl)"
+echo "(the application's whole log: $PWD/$out/fixture-log.jsonl)"
 
 ((loop_status == 0)) || { echo "demo.sh: drovane exited with status $loop_status" >&2; exit 1; }
 [[ ! -s $work/loop.err ]] || { echo "demo.sh: drovane wrote to stderr" >&2; exit 1; }
