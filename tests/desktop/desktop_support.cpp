@@ -113,6 +113,8 @@ Fixture startGtkFixture(Windows windows) {
 
 Fixture startQtFixture() { return startPythonFixture("fixture_qt.py", {}); }
 
+Fixture startGtk4Fixture() { return startPythonFixture("fixture_gtk4.py", {}); }
+
 bool javaInstalled() { return access(kJava, X_OK) == 0 && access(kAtkWrapperJar, R_OK) == 0; }
 
 // Started from its source (the JDK compiles a single file in memory), with

@@ -54,6 +54,8 @@ enum class Windows : bool { both = false, one = true };
 // pid -1 (and the test fails on its own assertions).
 Fixture startGtkFixture(Windows windows = Windows::both);
 Fixture startQtFixture();
+// A GTK 4 window with one entry (fixture_gtk4.py), which logs its text.
+Fixture startGtk4Fixture();
 // The Java Swing fixture (SwingFixture.java) with the ATK bridge; it needs a
 // JDK and the bridge's jar.
 inline constexpr const char* kJava = "/usr/bin/java";

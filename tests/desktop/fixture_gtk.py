@@ -514,7 +514,9 @@ class Fixture:
                    and w.get_window().is_viewable() for w in self.windows) and not late:
             return True
         geometry = [self.geometry(w) for w in self.windows]
-        settled = (all(self.framed(g) for g in geometry) and self.one.is_active()
+        # A headless Wayland seat has no keyboard until some client makes
+        # one, so no window there becomes active before the first input.
+        settled = (all(self.framed(g) for g in geometry) and (self.one.is_active() or not ON_X11)
                    and geometry == self.last_geometry)
         self.last_geometry = geometry
         if not settled and not late:
@@ -535,9 +537,13 @@ def main():
     log = Log(args.log)
     Gtk.init(sys.argv[:1])
     fixture = Fixture(log, args.one_window)
+    # At GDK's own priority: on Wayland GDK's event source starts a read of
+    # the display before each poll and finishes it after, but GLib leaves
+    # sources of a lower priority than the one that woke it unfinished, and
+    # gtk_main's last flush then waits for that read forever.
     for signum, reason in ((signal.SIGTERM, "sigterm"), (signal.SIGINT, "sigint"),
                            (signal.SIGHUP, "sighup")):
-        GLib.unix_signal_add(GLib.PRIORITY_HIGH, signum,
+        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum,
                              lambda reason=reason: fixture.quit(reason) or False)
     Gtk.main()
     return 0

@@ -210,7 +210,10 @@ class Fixture:
         g = self.geometry()
         # On Wayland the compositor's title bar is not part of the window.
         framed = g["frame"]["height"] > g["height"] or QApplication.platformName() == "wayland"
-        settled = framed and self.window.isActiveWindow() and g == self.last_geometry
+        # A headless Wayland seat has no keyboard until some client makes
+        # one, so no window there becomes active before the first input.
+        wayland = QApplication.platformName() == "wayland"
+        settled = framed and (self.window.isActiveWindow() or wayland) and g == self.last_geometry
         self.last_geometry = g
         if not settled and not late:
             return

@@ -1,0 +1,154 @@
+// Frames and hit-tests on Wayland, where every toolkit reports its
+// extents from its own window's corner: each frame drovane prints must be
+// where the element is on screen, so a real pointer click at its centre
+// hits it, for GTK 3, GTK 4 and Qt 5 alike.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop_support.h"
+#include "sway_tree.h"
+
+namespace drovane::desktop {
+namespace {
+
+std::string withoutUnderscores(std::string text) {
+    std::erase(text, '_');
+    return text;
+}
+
+json treeOf(int32_t pid) {
+    json tree;
+    eventually([&] {
+        tree = parsed(runDrovane({"axtree", std::to_string(pid)}).out);
+        return tree.is_array() && !tree.empty();
+    }, 20s);
+    return tree;
+}
+
+json recordNamed(const json& tree, std::string_view role, std::string_view label) {
+    for (const json& record : tree)
+        if (record.value("role", "") == role && withoutUnderscores(record.value("label", "")) == label &&
+            record.contains("x"))
+            return record;
+    return nullptr;
+}
+
+// The hit-test at the record's centre finds the element, or one inside it
+// (GTK 4 answers with a tab's label), with the element in its chain.
+void expectProbeFinds(int32_t pid, const json& record) {
+    const Spot centre = centreOf(record);
+    const json chain =
+        parsed(runDrovane({"axprobe", std::to_string(pid), wholeNumber(centre.x), wholeNumber(centre.y)}).out);
+    ASSERT_TRUE(chain.is_array() && !chain.empty());
+    bool found = false;
+    for (const json& link : chain)
+        found = found || (link.value("role", "") == record.value("role", "") &&
+                          link.value("x", -1.0) == record.value("x", -2.0) &&
+                          link.value("y", -1.0) == record.value("y", -2.0));
+    EXPECT_TRUE(found) << chain.dump().substr(0, 800);
+    EXPECT_TRUE(frameContains(chain.front(), centre)) << chain.front().dump();
+}
+
+// The top level's frame is the one sway gives the window (title bar
+// included), and the element lies inside the window's own area.
+void expectFramesOnScreen(int32_t pid, const json& tree, const json& record) {
+    const std::optional<SwayView> view = swayViewOf(pid);
+    ASSERT_TRUE(view);
+    const json& top = tree.front();
+    EXPECT_EQ(top.value("role", ""), "AXWindow");
+    EXPECT_EQ(top.value("x", -1.0), view->rect.value("x", 0.0));
+    EXPECT_EQ(top.value("y", -1.0), view->rect.value("y", 0.0) - view->decoRect.value("height", 0.0));
+    const Spot content = contentOrigin(*view);
+    EXPECT_GE(record.value("x", -1.0), content.x);
+    EXPECT_GE(record.value("y", -1.0), content.y);
+    EXPECT_LE(record.value("x", 0.0) + record.value("width", 0.0),
+              content.x + view->windowRect.value("width", 0.0));
+    EXPECT_LE(record.value("y", 0.0) + record.value("height", 0.0),
+              content.y + view->windowRect.value("height", 0.0));
+}
+
+bool chosen(int32_t pid, const std::string& name) {
+    const json found = parsed(
+        shellOutput("/usr/bin/python3 " + sourceDir() + "/states_of.py " + std::to_string(pid) + " '" + name + "'"));
+    if (!found.is_array()) return false;
+    for (const json& element : found)
+        for (const json& state : element.value("states", json::array()))
+            if (state == "checked" || state == "selected") return true;
+    return false;
+}
+
+void click(Spot at) {
+    const ProcessResult r = runDrovane({}, commandLine({{"kind", "click"}, {"x", at.x}, {"y", at.y}}));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+struct Factory {
+    const char* name;
+    const char* program;
+};
+
+class WidgetFactory : public testing::TestWithParam<Factory> {};
+
+TEST_P(WidgetFactory, AClickAtTheCentreOfATabsFrameSelectsIt) {
+    const Factory f = GetParam();
+    if (access(f.program, X_OK) != 0) GTEST_SKIP() << f.program << " is not installed";
+    Fixture app = startProgram(f.program, {});
+    const json tree = treeOf(app.pid);
+    ASSERT_TRUE(tree.is_array() && !tree.empty()) << "no tree";
+    const json tab = recordNamed(tree, "AXRadioButton", "Page 2");
+    ASSERT_TRUE(tab.is_object()) << "no framed Page 2 tab";
+    expectFramesOnScreen(app.pid, tree, tab);
+    expectProbeFinds(app.pid, tab);
+    ASSERT_FALSE(chosen(app.pid, "Page 2"));
+    click(centreOf(tab));
+    EXPECT_TRUE(eventually([&] { return chosen(app.pid, "Page 2"); })) << "clicked at " << tab.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, WidgetFactory,
+                         testing::Values(Factory{"Gtk3", "/usr/bin/gtk3-widget-factory"},
+                                         Factory{"Gtk4", "/usr/bin/gtk4-widget-factory"}),
+                         [](const testing::TestParamInfo<Factory>& p) { return std::string(p.param.name); });
+
+TEST(Fixtures, AClickAndAnAccessibilityPressAtAButtonsCentreBothPressIt) {
+    struct Case {
+        const char* toolkit;
+        Fixture (*start)();
+        const char* label;
+        const char* widget;
+    };
+    const Case cases[] = {
+        {"GTK 3", [] { return startGtkFixture(Windows::one); }, "Alpha", "alpha"},
+        {"Qt 5", startQtFixture, "Press me", "press"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolkit);
+        Fixture app = c.start();
+        ASSERT_TRUE(app.ready.is_object());
+        const json tree = treeOf(app.appPid());
+        const json button = recordNamed(tree, "AXButton", c.label);
+        ASSERT_TRUE(button.is_object()) << tree.dump().substr(0, 600);
+        expectFramesOnScreen(app.appPid(), tree, button);
+        expectProbeFinds(app.appPid(), button);
+        const Spot centre = centreOf(button);
+        auto pressed = [&](size_t from) {
+            return waitForEvent(
+                app, [&](const json& e) { return e.value("event", "") == "clicked" && e.value("widget", "") == c.widget; },
+                5s, from);
+        };
+        size_t from = readLog(app).size();
+        click(centre);
+        EXPECT_TRUE(pressed(from)) << "pointer click";
+        from = readLog(app).size();
+        EXPECT_EQ(runDrovane({"axclick", std::to_string(app.appPid()), wholeNumber(centre.x), wholeNumber(centre.y)}).out,
+                  "1\n");
+        EXPECT_TRUE(pressed(from)) << "accessibility press";
+    }
+}
+
+}  // namespace
+}  // namespace drovane::desktop
