@@ -18,144 +18,35 @@
 # its path instead of removing it. DROVANE_DESKTOP_TIMEOUT (seconds, default
 # 15) bounds each start-up step.
 
-# Functions called only through wait_until and the traps look unused to it.
-# shellcheck disable=SC2317
+# Functions called only through wait_until and the traps look unused to it;
+# the shared helpers (session_lib.sh) use variables set here and set some.
+# shellcheck disable=SC2317,SC2034,SC2154
+# shellcheck source-path=SCRIPTDIR
 set -uo pipefail
 
 me=session.sh
+# shellcheck source=session_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session_lib.sh" || exit 125
 
-# Re-run as a child subreaper: whatever anything in the session leaves behind
-# (a daemon that forks, a background job of COMMAND) is then re-parented to
-# this script instead of init, so teardown finds it among its descendants.
-if [[ ${DROVANE_DESKTOP_SUBREAPER:-} != "$$" ]]; then
-  DROVANE_DESKTOP_SUBREAPER=$$ exec /usr/bin/python3 -S -c '
-import ctypes, os, signal, sys
-# Started with & from a script, this shell would ignore SIGINT and could not
-# trap it; teardown on Ctrl-C or kill -INT needs it back.
-signal.signal(signal.SIGINT, signal.SIG_DFL)
-try:
-    ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
-except Exception:
-    pass
-os.execv("/bin/bash", ["bash"] + sys.argv[1:])' "${BASH_SOURCE[0]}" "$@"
-fi
-unset DROVANE_DESKTOP_SUBREAPER
-usage() {
-  echo "usage: $me [--keep-env-file FILE] -- COMMAND [ARGS...]" >&2
-  exit 2
-}
-
-env_file=
-while (($#)); do
-  case $1 in
-    --keep-env-file)
-      (($# >= 2)) || usage
-      env_file=$2
-      shift 2
-      ;;
-    --keep-env-file=*)
-      env_file=${1#*=}
-      shift
-      ;;
-    --) shift; break ;;
-    -h | --help) usage ;;
-    -*) echo "$me: unknown option $1" >&2; usage ;;
-    *) break ;;
-  esac
-done
-(($#)) || usage
+session_subreaper "${BASH_SOURCE[0]}" "$@"
+session_args "$@"
+set -- "${session_command[@]}"
 
 # Every wait below is bounded by this many seconds, so a broken machine
 # fails with a message instead of hanging a CI run.
 step_timeout=${DROVANE_DESKTOP_TIMEOUT:-15}
 
-# The buses' sockets live in this folder, and a socket path is limited to
-# 107 bytes: a deep TMPDIR would break them, /tmp will not.
-tmp=${TMPDIR:-/tmp}
-((${#tmp} <= 48)) || tmp=/tmp
-dir=$(mktemp -d "$tmp/drovane-desktop.XXXXXX") || {
-  echo "$me: cannot create a temporary folder" >&2
-  exit 125
-}
+session_dir drovane-desktop
 logs=$dir/logs
 mkdir -p "$logs" "$dir/config/openbox" "$dir/data" "$dir/cache" "$dir/home"
 mkdir -m 700 "$dir/runtime"
 
-xvfb_pid='' openbox_pid='' bus_pid='' cmd_pid=''
+xvfb_pid='' openbox_pid='' bus_pid=''
 a11y_bus=
-cleaned=0
 
 # ---- helpers ---------------------------------------------------------------
 
-alive() {
-  # A killed process whose parent has not reaped it yet is a zombie: it is
-  # gone for our purposes but kill -0 would still succeed on it.
-  local stat
-  { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
-  stat=${stat##*) }
-  [[ ${stat:0:1} != Z ]]
-}
-
-# Sleeps without forking a sleep(1) per poll: a read that times out on a
-# FIFO nobody writes to.
-mkfifo "$dir/nap"
-exec 9<>"$dir/nap"
-nap() { read -r -t "$1" -u 9 || true; }
-
-now_ms() { local t=$EPOCHREALTIME; t=${t/./}; echo $((${t:0:-3})); }
-
-fail() {
-  echo "$me: $*" >&2
-  local f
-  for f in "$logs"/*.log; do
-    [[ -s $f ]] || continue
-    echo "---- last lines of ${f##*/}" >&2
-    tail -n 20 "$f" >&2
-  done
-  exit 125
-}
-
-# wait_until DESCRIPTION PID COMMAND...: polls COMMAND until it succeeds;
-# gives up when PID (the process that should make it true) dies or the step
-# timeout passes.
-wait_until() {
-  local what=$1 pid=$2
-  shift 2
-  local deadline=$(($(now_ms) + step_timeout * 1000))
-  until "$@"; do
-    if [[ -n $pid ]] && ! alive "$pid"; then
-      fail "$what: the process it waits for ($pid) exited"
-    fi
-    (($(now_ms) < deadline)) || fail "$what: no result after ${step_timeout}s"
-    nap 0.02
-  done
-  # Where the start-up time goes, for when it grows.
-  echo "$1 at $(($(now_ms) - t0)) ms" >>"$logs/session.log"
-}
-
-bus_call() {
-  # bus_call ADDRESS DEST PATH METHOD [ARGS...]
-  local address=$1 dest=$2 path=$3 method=$4
-  shift 4
-  dbus-send --bus="$address" --print-reply=literal --reply-timeout=2000 \
-    --dest="$dest" "$path" "$method" "$@" 2>/dev/null
-}
-
-# Pids of every connection on a bus: the processes that joined the session
-# through it (activated services, applications left running).
-bus_pids() {
-  local address=$1 names name pid
-  names=$(bus_call "$address" org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.ListNames) || return 0
-  for name in $names; do
-    # Every owner of a well-known name also has a unique name.
-    [[ $name == :* ]] || continue
-    pid=$(bus_call "$address" org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name") || continue
-    pid=${pid##* }
-    [[ $pid =~ ^[0-9]+$ ]] && echo "$pid"
-  done
-}
+nap_init
 
 # Pids of the X clients that still have windows managed on our display.
 x_client_pids() {
@@ -167,49 +58,6 @@ x_client_pids() {
     pid=$(xprop -id "$id" -notype _NET_WM_PID 2>/dev/null) || continue
     pid=${pid##* }
     [[ $pid =~ ^[0-9]+$ ]] && echo "$pid"
-  done
-}
-
-# All processes below PID, deepest last.
-descendants() {
-  local -A kids=()
-  local p pp
-  while read -r p pp; do kids[$pp]+=" $p"; done < <(ps -eo pid=,ppid=)
-  local queue=("$1") out=() cur
-  while ((${#queue[@]})); do
-    cur=${queue[0]}
-    queue=("${queue[@]:1}")
-    for p in ${kids[$cur]:-}; do
-      out+=("$p")
-      queue+=("$p")
-    done
-  done
-  ((${#out[@]})) && printf '%s\n' "${out[@]}"
-  return 0
-}
-
-# stop_pids PID...: TERM, a grace period, then KILL for whatever is left.
-stop_pids() {
-  local pids=() p
-  for p in "$@"; do
-    [[ $p =~ ^[0-9]+$ ]] || continue
-    ((p > 1 && p != $$ && p != BASHPID)) || continue
-    alive "$p" && pids+=("$p")
-  done
-  ((${#pids[@]})) || return 0
-  kill -TERM "${pids[@]}" 2>/dev/null
-  local deadline=$(($(now_ms) + 3000)) left
-  while :; do
-    left=()
-    for p in "${pids[@]}"; do alive "$p" && left+=("$p"); done
-    ((${#left[@]})) || return 0
-    (($(now_ms) < deadline)) || break
-    nap 0.02
-  done
-  kill -KILL "${left[@]}" 2>/dev/null
-  deadline=$(($(now_ms) + 2000))
-  for p in "${left[@]}"; do
-    while alive "$p" && (($(now_ms) < deadline)); do nap 0.02; done
   done
 }
 
@@ -225,10 +73,7 @@ cleanup() {
   # goes before the buses, the window manager and the X server, so nothing
   # is cut off from them half-way.
   if [[ -n $a11y_bus ]]; then
-    local a11y_daemon
-    a11y_daemon=$(bus_call "$a11y_bus" org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus)
-    daemons+=("${a11y_daemon##* }")
+    daemons+=("$(bus_daemon_pid "$a11y_bus")")
     mapfile -t -O "${#found[@]}" found < <(bus_pids "$a11y_bus")
   fi
   if [[ -n $bus_pid && -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
@@ -251,48 +96,16 @@ cleanup() {
   stop_pids "${daemons[@]}" "$bus_pid"
   stop_pids "$openbox_pid"
   stop_pids "$xvfb_pid"
-  # Whatever was started while the rest went down.
-  mapfile -t found < <(descendants $$)
-  stop_pids "${found[@]}"
-  wait 2>/dev/null
-  echo "stopped in $(($(now_ms) - t_stop)) ms" >>"$logs/session.log"
-
-  if [[ ${DROVANE_DESKTOP_KEEP:-0} == 1 ]]; then
-    echo "$me: kept $dir" >&2
-  else
-    rm -rf "$dir"
-  fi
+  session_stop_rest "$t_stop"
 }
-
-on_signal() {
-  local status=$1
-  cleanup
-  trap - EXIT
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'on_signal 130' INT
-trap 'on_signal 143' TERM
-trap 'on_signal 129' HUP
+session_traps
 
 # ---- environment -----------------------------------------------------------
 
-# Set before any daemon starts: services activated later by the buses inherit
-# the daemons' environment, and must see the private folders and display too.
-export XDG_CONFIG_HOME=$dir/config
-export XDG_DATA_HOME=$dir/data
-export XDG_CACHE_HOME=$dir/cache
-export XDG_RUNTIME_DIR=$dir/runtime
-export HOME=$dir/home
-export GSETTINGS_BACKEND=memory
-export GIO_USE_VFS=local
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export GTK_MODULES=gail:atk-bridge
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+session_common_env
 export QT_QPA_PLATFORM=xcb
 export GDK_BACKEND=x11
 export XDG_SESSION_TYPE=x11
-export DROVANE_DESKTOP_DIR=$dir
 # Whatever would tie an application to the caller's desktop, or switch its
 # accessibility off.
 foreign=(NO_AT_BRIDGE WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER DESKTOP_STARTUP_ID
@@ -418,43 +231,15 @@ wait_until "the accessibility registry did not start" "$bus_pid" registry_up
 echo "started in $(($(now_ms) - t0)) ms on $DISPLAY" >>"$logs/session.log"
 
 if [[ -n $env_file ]]; then
-  {
-    echo "# environment of a drovane test desktop; source it to join the session"
-    for v in DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS GTK_MODULES \
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_QPA_PLATFORM GDK_BACKEND XDG_SESSION_TYPE \
-      XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR HOME \
-      GSETTINGS_BACKEND GIO_USE_VFS LANG LC_ALL DROVANE_DESKTOP_DIR; do
-      printf 'export %s=%q\n' "$v" "${!v}"
-    done
-    echo "unset ${foreign[*]}"
-  } >"$env_file" || fail "cannot write $env_file"
+  write_env_file "$env_file" DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS GTK_MODULES \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_QPA_PLATFORM GDK_BACKEND XDG_SESSION_TYPE \
+    XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR HOME \
+    GSETTINGS_BACKEND GIO_USE_VFS LANG LC_ALL DROVANE_DESKTOP_DIR -- "${foreign[@]}"
 fi
 
 # ---- the command -----------------------------------------------------------
 
-# A background job in a script ignores SIGINT; the wrapper restores the
-# default so COMMAND (and a Python inside it) reacts to Ctrl-C as it would in
-# the foreground. Running in the background keeps this script free to handle
-# signals while COMMAND runs. Stdin is handed on when there is one.
-restore_signals='import os, signal, sys
-signal.signal(signal.SIGINT, signal.SIG_DFL)
-signal.signal(signal.SIGQUIT, signal.SIG_DFL)
-try:
-    os.execvp(sys.argv[1], sys.argv[1:])
-except OSError as e:
-    sys.stderr.write("session.sh: %s: %s\n" % (sys.argv[1], e.strerror))
-    sys.exit(127)'
-if { exec {probe}<&0; } 2>/dev/null; then
-  exec {probe}<&-
-  /usr/bin/python3 -S -c "$restore_signals" "$@" <&0 9<&- &
-else
-  /usr/bin/python3 -S -c "$restore_signals" "$@" </dev/null 9<&- &
-fi
-cmd_pid=$!
-wait "$cmd_pid"
-status=$?
-# Reaped: its pid may be reused from here on.
-cmd_pid=
+run_command "$@"
 cleanup
 trap - EXIT
 exit "$status"
