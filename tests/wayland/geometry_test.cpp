@@ -20,11 +20,14 @@ std::string withoutUnderscores(std::string text) {
     return text;
 }
 
+// The tree once its window is there with a frame: an application is on the
+// bus before its window is on screen.
 json treeOf(int32_t pid) {
     json tree;
     eventually([&] {
         tree = parsed(runDrovane({"axtree", std::to_string(pid)}).out);
-        return tree.is_array() && !tree.empty();
+        return tree.is_array() && !tree.empty() && tree.front().value("role", "") == "AXWindow" &&
+               tree.front().contains("x");
     }, 20s);
     return tree;
 }
@@ -87,32 +90,39 @@ void click(Spot at) {
     EXPECT_EQ(r.err, "");
 }
 
-struct Factory {
+struct Tabbed {
     const char* name;
     const char* program;
+    std::vector<std::string> args;
+    // A tab that is not the chosen one at start.
+    const char* tab;
 };
 
-class WidgetFactory : public testing::TestWithParam<Factory> {};
+class Tabs : public testing::TestWithParam<Tabbed> {};
 
-TEST_P(WidgetFactory, AClickAtTheCentreOfATabsFrameSelectsIt) {
-    const Factory f = GetParam();
-    if (access(f.program, X_OK) != 0) GTEST_SKIP() << f.program << " is not installed";
-    Fixture app = startProgram(f.program, {});
+TEST_P(Tabs, AClickAtTheCentreOfATabsFrameSelectsIt) {
+    const Tabbed& t = GetParam();
+    if (access(t.program, X_OK) != 0) GTEST_SKIP() << t.program << " is not installed";
+    Fixture app = startProgram(t.program, t.args);
     const json tree = treeOf(app.pid);
     ASSERT_TRUE(tree.is_array() && !tree.empty()) << "no tree";
-    const json tab = recordNamed(tree, "AXRadioButton", "Page 2");
-    ASSERT_TRUE(tab.is_object()) << "no framed Page 2 tab";
+    const json tab = recordNamed(tree, "AXRadioButton", t.tab);
+    ASSERT_TRUE(tab.is_object()) << "no framed tab " << t.tab;
     expectFramesOnScreen(app.pid, tree, tab);
     expectProbeFinds(app.pid, tab);
-    ASSERT_FALSE(chosen(app.pid, "Page 2"));
+    ASSERT_FALSE(chosen(app.pid, t.tab));
     click(centreOf(tab));
-    EXPECT_TRUE(eventually([&] { return chosen(app.pid, "Page 2"); })) << "clicked at " << tab.dump();
+    EXPECT_TRUE(eventually([&] { return chosen(app.pid, t.tab); })) << "clicked at " << tab.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Toolkits, WidgetFactory,
-                         testing::Values(Factory{"Gtk3", "/usr/bin/gtk3-widget-factory"},
-                                         Factory{"Gtk4", "/usr/bin/gtk4-widget-factory"}),
-                         [](const testing::TestParamInfo<Factory>& p) { return std::string(p.param.name); });
+// GTK 3 with a header bar draws its own decorations and shadows inside its
+// surface, which its extents start from: the shadow is taken off.
+INSTANTIATE_TEST_SUITE_P(
+    Toolkits, Tabs,
+    testing::Values(Tabbed{"Gtk3", "/usr/bin/gtk3-widget-factory", {}, "Page 2"},
+                    Tabbed{"Gtk4", "/usr/bin/gtk4-widget-factory", {}, "Page 2"},
+                    Tabbed{"Gtk3HeaderBar", "/usr/bin/python3", {sourceDir() + "/header_bar.py"}, "Document 1"}),
+    [](const testing::TestParamInfo<Tabbed>& p) { return std::string(p.param.name); });
 
 TEST(Fixtures, AClickAndAnAccessibilityPressAtAButtonsCentreBothPressIt) {
     struct Case {
