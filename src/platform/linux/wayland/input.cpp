@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/wayland/devices.h"
+#include "platform/linux/text.h"
 #include "platform/linux/wayland/state.h"
 #include "platform/linux/wheel.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -101,38 +102,6 @@ void namedKey(Compositor& c, Key k, std::optional<Modifiers> modifiers, bool dow
     }
 }
 
-std::u32string codePointsOf(std::u16string_view units) {
-    std::u32string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char32_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            out.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else {
-            out.push_back(u);
-        }
-    }
-    return out;
-}
-
-std::u32string codePointsOf(std::string_view utf8) {
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = length == 1 ? b : b & (0x7F >> length);
-        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += length;
-    }
-    return out;
-}
-
 // The characters that need spare keys, in the order they come from
 // `from` on, each once, as many as one keymap holds.
 std::vector<char32_t> sparesFrom(std::u32string_view text) {
@@ -217,7 +186,7 @@ void postWaylandKeyEvent(Compositor& c, const InputEvent& event) {
 void beginWaylandTyping(std::string_view text) {
     WaylandTyping& typing = waylandState().typing;
     typing.active = true;
-    typing.text = codePointsOf(text);
+    typing.text = codePointsOfUtf8(text);
     typing.cursor = 0;
 }
 

@@ -17,7 +17,7 @@
 #include "platform/linux/x11/key_focus.h"
 #include "platform/linux/x11/key_press.h"
 #include "platform/linux/x11/state.h"
-#include "platform/linux/x11/text.h"
+#include "platform/linux/text.h"
 #include "platform/linux/x11/user_time.h"
 
 namespace drovane::platform::linux_desktop {

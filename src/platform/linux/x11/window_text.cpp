@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "platform/linux/x11/text.h"
+#include "platform/linux/text.h"
 
 namespace drovane::platform::linux_desktop {
 

@@ -1,5 +1,5 @@
 // Decoding and re-encoding text with utf8proc.
-#include "platform/linux/x11/text.h"
+#include "platform/linux/text.h"
 
 #include <utf8proc.h>
 

@@ -1,5 +1,5 @@
 // The text helpers against bytes and units of every kind.
-#include "platform/linux/x11/text.h"
+#include "platform/linux/text.h"
 
 #include <gtest/gtest.h>
 
