@@ -120,7 +120,9 @@ TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
         EXPECT_TRUE(waitForEvent(app, c.arrived, 5s, from)) << "not received";
     }
     // One discrete step per line: -30 is three, a billion is the bound.
-    for (const auto& [wheel, steps] : {std::pair{-30.0, size_t{3}}, std::pair{1e9, size_t{100}}}) {
+    for (const auto& turn : {std::pair{-30.0, size_t{3}}, std::pair{1e9, size_t{100}}}) {
+        const double wheel = turn.first;
+        const size_t steps = turn.second;
         const size_t from = logSize(app);
         send({json{{"kind", "scroll"}, {"x", at(kScroll).x}, {"y", at(kScroll).y}, {"wheel", wheel}}});
         ASSERT_TRUE(eventually([&] { return wheelSteps(app, from) >= steps; })) << wheel;
