@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Tabbed{"Gtk4", "/usr/bin/gtk4-widget-factory", {}, "Page 2"},
                     Tabbed{"Gtk3HeaderBar", "/usr/bin/python3", {sourceDir() + "/header_bar.py"}, "Document 1"}),
     [](const testing::TestParamInfo<Tabbed>& p) { return std::string(p.param.name); });
+
+// Chromium draws its own frame with shadows inside its surface, and none
+// of its elements starts where its window geometry does except its frame
+// view; the page's button is pressed by clicks just inside two opposite
+// corners of its frame (a frame off by the shadow misses one of them), as
+// the page's title (read from sway) counts.
+TEST(Browser, ChromiumsPageButtonIsPressedByAClickInsideItsFrame) {
+    if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+    const std::string page = scratchPath("page.html");
+    std::ofstream(page) << "<!doctype html><html><head><title>start</title></head><body>\n"
+                           "<button onclick=\"document.title='pressed '+(++window.n||(window.n=1))\">Press</button>\n"
+                           "</body></html>\n";
+    const std::string profile = scratchPath("chromium");
+    Fixture browser = startProgram(
+        "/usr/bin/env", {"ACCESSIBILITY_ENABLED=1", "/usr/bin/chromium", "--ozone-platform=wayland", "--no-sandbox",
+                         "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync", "--force-renderer-accessibility",
+                         "--user-data-dir=" + profile, "file://" + page});
+    json button;
+    int32_t pid = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (const SwayView& v : swayViews())
+            if (v.title.find("Chromium") != std::string::npos) pid = static_cast<int32_t>(v.pid);
+        if (pid == 0) return false;
+        button = recordNamed(parsed(runDrovane({"axtree", std::to_string(pid)}).out), "AXButton", "Press");
+        return button.is_object();
+    }, 60s)) << "no framed Press button";
+    expectProbeFinds(pid, button);
+    const double x = button.value("x", 0.0);
+    const double y = button.value("y", 0.0);
+    click(Spot{x + 3, y + 3});
+    click(Spot{x + button.value("width", 0.0) - 3, y + button.value("height", 0.0) - 3});
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<SwayView> v = swayViewOf(pid);
+        return v && v->title.rfind("pressed 2", 0) == 0;
+    }, 10s)) << "clicked inside " << button.dump() << ", title " << swayViewOf(pid).value_or(SwayView{}).title;
+}
 
 TEST(Fixtures, AClickAndAnAccessibilityPressAtAButtonsCentreBothPressIt) {
     struct Case {

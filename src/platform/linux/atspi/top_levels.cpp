@@ -167,6 +167,55 @@ Point localOrigin(const ProcessWindow& window, const Extents& reported) {
     return origin;
 }
 
+namespace {
+
+// How deep below a top level, and how many elements a level, the window
+// geometry is looked for.
+constexpr int kGeometryDepth = 4;
+constexpr size_t kGeometryBreadth = 64;
+
+// Where the window geometry lies in a surface larger than it (the surface
+// carries client-side shadows): at the first element, breadth first below
+// the top level, that has the geometry's own size (GTK 3's window content,
+// Chromium's frame view); failing that, where the top level's children
+// begin. The outer none: facts still to be fetched; the inner none: no
+// answer.
+std::optional<std::optional<Point>> geometryInSurface(Memo& m, const ObjectRef& top, const Rect& geometry) {
+    std::vector<ObjectRef> level{top};
+    std::optional<Point> childrenStart;
+    for (int depth = 1; depth <= kGeometryDepth && !level.empty(); ++depth) {
+        std::vector<ObjectRef> next;
+        bool missing = false;
+        for (const ObjectRef& o : level) {
+            const Fact<std::vector<ObjectRef>>* children = childrenOf(m, o);
+            if (!children) {
+                missing = true;
+                continue;
+            }
+            if (!children->ok()) continue;
+            for (const ObjectRef& child : children->value)
+                if (next.size() < kGeometryBreadth && !isNullRef(child)) next.push_back(child);
+        }
+        if (missing) return std::nullopt;
+        for (const ObjectRef& o : next) missing = extentsOf(m, o) == nullptr || missing;
+        if (missing) return std::nullopt;
+        for (const ObjectRef& o : next) {
+            const Fact<Extents>& e = *extentsOf(m, o);
+            if (!e.ok() || !knownExtents(e.value)) continue;
+            const Point at{static_cast<double>(e.value.x), static_cast<double>(e.value.y)};
+            if (depth == 1)
+                childrenStart = childrenStart ? Point{std::min(childrenStart->x, at.x), std::min(childrenStart->y, at.y)}
+                                              : at;
+            if (near(e.value.width, geometry.width) && near(e.value.height, geometry.height))
+                return std::optional<Point>{at};
+        }
+        level = std::move(next);
+    }
+    return std::optional<Point>{childrenStart};
+}
+
+}  // namespace
+
 std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const ProcessWindow& window) {
     Memo& m = s.memo;
     const Fact<Extents>* reported = extentsOf(m, top);
@@ -176,23 +225,9 @@ std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const Proces
     const Rect& c = window.client;
     Point origin{c.x, c.y};
     if (!(e.width > c.width + kTolerance || e.height > c.height + kTolerance)) return origin;
-    const Fact<std::vector<ObjectRef>>* children = childrenOf(m, top);
-    if (!children) return std::nullopt;
-    if (!children->ok()) return origin;
-    std::optional<Point> start;
-    bool missing = false;
-    for (const ObjectRef& child : children->value) {
-        const Fact<Extents>* ce = extentsOf(m, child);
-        if (!ce) {
-            missing = true;
-            continue;
-        }
-        if (!ce->ok() || !knownExtents(ce->value)) continue;
-        const Point at{static_cast<double>(ce->value.x), static_cast<double>(ce->value.y)};
-        start = start ? Point{std::min(start->x, at.x), std::min(start->y, at.y)} : at;
-    }
-    if (missing) return std::nullopt;
-    if (start) origin = Point{c.x - start->x, c.y - start->y};
+    const std::optional<std::optional<Point>> offset = geometryInSurface(m, top, c);
+    if (!offset) return std::nullopt;
+    if (*offset) origin = Point{c.x - (*offset)->x, c.y - (*offset)->y};
     return origin;
 }
 

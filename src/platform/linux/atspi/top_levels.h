@@ -44,9 +44,10 @@ Point localOrigin(const ProcessWindow& window, const Extents& reported);
 // Where the extents below the top level `top`, paired with `window`, start
 // on screen. On X11, localOrigin. On Wayland every toolkit reports from its
 // surface's origin: the window's own geometry, unless the surface is
-// larger than that (GTK 3 draws its shadows inside it), when the geometry
-// begins where the top level's children do. None while facts are still to
-// be fetched.
+// larger than that (GTK 3 and Chromium draw their shadows inside it), when
+// the geometry begins at the first element below the top level that has
+// its size, or else where the top level's children begin. None while facts
+// are still to be fetched.
 std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const ProcessWindow& window);
 
 // The screen point at which the extents of `o` start: (0, 0) where the
