@@ -17,8 +17,8 @@ packages=(build-essential cmake ninja-build clang libclang-rt-14-dev nlohmann-js
           # the headless Wayland desktop (sway, run as an unprivileged user),
           # its screenshots, Qt's Wayland platform, and wtype for the benchmark
           sway grim wtype qtwayland5 util-linux passwd
-          # the GTK 4 fixture of the Wayland tests
-          gir1.2-gtk-4.0
+          # the GTK 4 fixture of the Wayland tests, and XWayland for X clients there
+          gir1.2-gtk-4.0 xwayland
           # applications of other toolkits the desktop tests drive: GTK 4, Qt 5
           # and 6, Java with the ATK bridge, LibreOffice, the two browsers, a
           # terminal without accessibility (Swing needs the full Java runtime:

@@ -196,6 +196,10 @@ for_window [shell=".*"] floating enable
 focus_follows_mouse no
 mouse_warping none
 EOF
+if [[ ${DROVANE_DESKTOP_XWAYLAND:-0} == 1 ]]; then
+  sed -i 's/^xwayland disable$/xwayland enable/' "$XDG_CONFIG_HOME/sway/config"
+  printf 'exec sh -c %q\n' "echo \"\$DISPLAY\" > '$dir/x-display'" >>"$XDG_CONFIG_HOME/sway/config"
+fi
 
 # Root may join the private session bus too, as it may join the
 # accessibility bus (at-spi2's own configuration allows root), so a root
@@ -239,6 +243,18 @@ socket_ready() {
 }
 wait_until "sway created no Wayland socket" "$sway_pid" socket_ready
 export WAYLAND_DISPLAY
+
+# XWayland, when asked for: sway starts it and hands its display to the
+# programs it starts, one of which writes it down for the session.
+if [[ ${DROVANE_DESKTOP_XWAYLAND:-0} == 1 ]]; then
+  x_display_ready() {
+    [[ -s $dir/x-display ]] || return 1
+    DISPLAY=$(<"$dir/x-display")
+    [[ $DISPLAY == :* ]]
+  }
+  wait_until "sway started no XWayland" "$sway_pid" x_display_ready
+  export DISPLAY
+fi
 
 # ---- keyboard --------------------------------------------------------------
 
@@ -309,11 +325,14 @@ echo "started in $(($(now_ms) - t0)) ms on $WAYLAND_DISPLAY as $desktop_user ($d
   >>"$logs/session.log"
 
 if [[ -n $env_file ]]; then
-  write_env_file "$env_file" WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS \
+  # XWayland's display, when there is one, is the session's own.
+  unset_list=()
+  for v in "${foreign[@]}"; do [[ $v == DISPLAY && -n ${DISPLAY:-} ]] || unset_list+=("$v"); done
+  write_env_file "$env_file" WAYLAND_DISPLAY ${DISPLAY:+DISPLAY} SWAYSOCK DBUS_SESSION_BUS_ADDRESS \
     AT_SPI_BUS_ADDRESS GTK_MODULES QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_QPA_PLATFORM \
     GDK_BACKEND XDG_SESSION_TYPE MOZ_ENABLE_WAYLAND XDG_CONFIG_HOME XDG_DATA_HOME \
     XDG_CACHE_HOME XDG_RUNTIME_DIR HOME TMPDIR GSETTINGS_BACKEND GIO_USE_VFS LANG LC_ALL \
-    DROVANE_DESKTOP_DIR DROVANE_DESKTOP_USER DROVANE_DESKTOP_UID -- "${foreign[@]}"
+    DROVANE_DESKTOP_DIR DROVANE_DESKTOP_USER DROVANE_DESKTOP_UID -- "${unset_list[@]}"
 fi
 
 # ---- the command -----------------------------------------------------------

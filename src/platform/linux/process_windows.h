@@ -21,6 +21,9 @@ struct ProcessWindow {
     Rect frame{};   // decorations included, screen coordinates
     Rect client{};  // the application's window alone, screen coordinates
     std::string title;
+    // An X client shown by a Wayland compositor through XWayland: its
+    // toolkit works as on X11 and reports screen coordinates.
+    bool xwayland = false;
 };
 
 // Whether the active (focused) window belongs to `pid`.

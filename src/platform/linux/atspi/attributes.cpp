@@ -175,7 +175,7 @@ Answer frameRead(Session& s, const Element& element, const ObjectRef& o, FramePa
     if (e.x == INT_MIN && e.y == INT_MIN) return failed(AxError::noValue);
     if (part == FramePart::size) return value(Value(Boxed{Boxed::Shape::size, double(e.width), double(e.height)}));
     Point origin;
-    if (habits->windowRelativeExtents) {
+    if (windowRelativeExtents(s, pid, *habits)) {
         // Without its window, a window-relative position says nothing.
         if (!pid) return failed(AxError::noValue);
         const std::optional<std::optional<Point>> start = extentsOrigin(s, *pid, o);

@@ -206,7 +206,7 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
             window = paired->object;
             // Below its window, such a toolkit's extents and points are
             // the window's own.
-            if (habits.windowRelativeExtents) {
+            if (windowRelativeExtents(s, pid, habits)) {
                 const Point origin = settleWith(s, [&] { return windowOrigin(s, paired->object, paired->window); })
                                          .value_or(Point{paired->window.client.x, paired->window.client.y});
                 px = toPixel(static_cast<float>(x - origin.x));

@@ -3,8 +3,6 @@
 
 #include <charconv>
 
-#include "platform/linux/desktop.h"
-
 namespace drovane::platform::linux_desktop {
 
 namespace {
@@ -30,11 +28,8 @@ std::optional<ToolkitHabits> toolkitHabitsOf(Memo& memo, const std::string& bus)
     const Fact<std::string>* name = toolkitNameOf(memo, bus);
     const Fact<std::string>* version = toolkitVersionOf(memo, bus);
     if (!name || !version) return std::nullopt;
-    ToolkitHabits habits = habitsOf(name->ok() ? name->value : std::string_view{},
-                                    version->ok() ? version->value : std::string_view{});
-    // A Wayland client knows nothing of where its window is on screen.
-    if (desktopKind() == DesktopKind::wayland) habits.windowRelativeExtents = true;
-    return habits;
+    return habitsOf(name->ok() ? name->value : std::string_view{},
+                    version->ok() ? version->value : std::string_view{});
 }
 
 bool shownIn(const ToolkitHabits& habits, StateSet states) {

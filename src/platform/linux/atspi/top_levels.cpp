@@ -216,12 +216,20 @@ std::optional<std::optional<Point>> geometryInSurface(Memo& m, const ObjectRef& 
 
 }  // namespace
 
+bool windowRelativeExtents(Session& s, std::optional<int32_t> pid, const ToolkitHabits& habits) {
+    if (habits.windowRelativeExtents) return true;
+    if (desktopKind() != DesktopKind::wayland) return false;
+    if (!pid) return true;
+    const std::vector<ProcessWindow>& windows = xWindowsOf(s, *pid);
+    return std::none_of(windows.begin(), windows.end(), [](const ProcessWindow& w) { return w.xwayland; });
+}
+
 std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const ProcessWindow& window) {
     Memo& m = s.memo;
     const Fact<Extents>* reported = extentsOf(m, top);
     if (!reported) return std::nullopt;
     const Extents e = reported->ok() ? reported->value : Extents{};
-    if (desktopKind() != DesktopKind::wayland) return localOrigin(window, e);
+    if (desktopKind() != DesktopKind::wayland || window.xwayland) return localOrigin(window, e);
     const Rect& c = window.client;
     Point origin{c.x, c.y};
     if (!(e.width > c.width + kTolerance || e.height > c.height + kTolerance)) return origin;
@@ -234,7 +242,7 @@ std::optional<Point> windowOrigin(Session& s, const ObjectRef& top, const Proces
 std::optional<std::optional<Point>> extentsOrigin(Session& s, int32_t pid, const ObjectRef& o) {
     const std::optional<ToolkitHabits> habits = toolkitHabitsOf(s.memo, o.bus);
     if (!habits) return std::nullopt;
-    if (!habits->windowRelativeExtents) return std::optional<Point>{Point{0, 0}};
+    if (!windowRelativeExtents(s, pid, *habits)) return std::optional<Point>{Point{0, 0}};
     const std::optional<std::optional<ObjectRef>> top = topLevelOf(s, o);
     if (!top) return std::nullopt;
     if (!*top) return std::optional<Point>{};

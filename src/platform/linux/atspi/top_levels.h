@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/atspi/session.h"
+#include "platform/linux/atspi/toolkit.h"
 
 namespace drovane::platform::linux_desktop {
 
@@ -40,6 +41,12 @@ std::optional<std::optional<ObjectRef>> topLevelOf(Session& s, const ObjectRef& 
 // top level inside that window (its shadow or resize border), taken as
 // even on both sides.
 Point localOrigin(const ProcessWindow& window, const Extents& reported);
+
+// Whether the extents of the application of `pid` are relative to its
+// windows: as its toolkit's habits say on X11 and for X clients shown
+// through XWayland; always for a Wayland client, which knows nothing of
+// where its window is on screen.
+bool windowRelativeExtents(Session& s, std::optional<int32_t> pid, const ToolkitHabits& habits);
 
 // Where the extents below the top level `top`, paired with `window`, start
 // on screen. On X11, localOrigin. On Wayland every toolkit reports from its

@@ -79,8 +79,11 @@ bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
 std::vector<ProcessWindow> processWindows(int32_t pid) {
     std::vector<ProcessWindow> found;
     for (const SwayWindow& w : windowsOf(pid))
-        found.push_back(ProcessWindow{
-            .id = static_cast<uint32_t>(w.id), .frame = w.frame, .client = w.content, .title = w.title});
+        found.push_back(ProcessWindow{.id = static_cast<uint32_t>(w.id),
+                                      .frame = w.frame,
+                                      .client = w.content,
+                                      .title = w.title,
+                                      .xwayland = w.xwayland});
     return found;
 }
 

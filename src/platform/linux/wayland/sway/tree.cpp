@@ -87,6 +87,7 @@ void collect(const json& node, bool floating, std::vector<Found>& out) {
                 w.appId = stringAt(*props, "class");
         }
         w.title = stringAt(node, "name");
+        w.xwayland = stringAt(node, "shell") == "xwayland";
         Rect rect;
         Rect inner;
         Rect deco;

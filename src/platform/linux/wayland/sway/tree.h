@@ -19,6 +19,7 @@ struct SwayWindow {
     Rect frame{};    // with the title bar and borders
     Rect content{};  // the application's own window geometry
     bool focused = false;
+    bool xwayland = false;  // an X client, shown through XWayland
 };
 
 // The visible application windows of the tree, front to back: the focused
