@@ -23,7 +23,7 @@ constexpr const char* kTree = R"({
       "rect": {"x": 0, "y": 20, "width": 800, "height": 1180},
       "window_rect": {"x": 2, "y": 0, "width": 796, "height": 1178},
       "deco_rect": {"x": 0, "y": 0, "width": 800, "height": 20}},
-     {"id": 12, "type": "con", "pid": 222, "app_id": null, "name": "Terminal",
+     {"id": 12, "type": "con", "pid": 222, "app_id": null, "name": "Terminal", "shell": "xwayland",
       "window_properties": {"class": "XTerm"}, "visible": true, "focused": false,
       "rect": {"x": 800, "y": 20, "width": 800, "height": 1180},
       "window_rect": {"x": 0, "y": 0, "width": 800, "height": 1180},
@@ -56,6 +56,8 @@ TEST(SwayTree, VisibleWindowsFrontToBackWithFramesAndContents) {
 
     const SwayWindow& xterm = windows[2];
     EXPECT_EQ(xterm.appId, "XTerm");
+    EXPECT_TRUE(xterm.xwayland);
+    EXPECT_FALSE(above.xwayland);
     EXPECT_EQ(xterm.title, "Terminal");
 
     const SwayWindow& left = windows[3];
