@@ -61,10 +61,15 @@ def sway_views():
 
 
 def cpu_seconds(pid):
-    """User and system CPU of a process so far."""
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """CPU time of a process so far: the scheduler's count in nanoseconds,
+    where the kernel keeps one, else user and system time in clock ticks."""
+    try:
+        with open("/proc/%d/schedstat" % pid) as f:
+            return int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def compositor_pid():
@@ -189,17 +194,18 @@ def measure(drovane, log, pad, alpha, entry):
     time.sleep(0.5)
     wtype_presses = count(log, start_log, "key-press")
 
-    print("move, one loop:        %8.3f ms wall, drovane CPU %.0f ms for %d"
-          % (per_move * 1e3, move_cpu * (moves + 1) * 1e3, moves))
-    print("click, one loop:       %8.3f ms wall, drovane CPU %.0f ms for %d, %d of %d presses arrived"
-          % (per_click * 1e3, click_cpu * clicks * 1e3, clicks, presses, clicks))
+    print("move, one loop:        %8.3f ms wall, %.3f ms drovane CPU" % (per_move * 1e3, move_cpu * 1e3))
+    print("click, one loop:       %8.3f ms wall, %.3f ms drovane CPU, %d of %d presses arrived"
+          % (per_click * 1e3, click_cpu * 1e3, presses, clicks))
     print("click, one drovane process each: %8.3f ms, %d of %d presses arrived (%.0fx the loop)"
           % (per_process_click * 1e3, process_presses, runs, per_process_click / per_click))
     print("key, one loop:         %8.3f ms" % (per_key * 1e3))
     print("key, one wtype process each: %8.3f ms, %d of %d arrived (%.0fx the loop)"
           % (per_wtype * 1e3, wtype_presses, wtype_runs, per_wtype / per_key))
-    print("move against one wtype process per key: %.0fx" % (per_wtype / per_move))
-    print("click against one wtype process per key: %.0fx" % (per_wtype / per_click))
+    print("move against one wtype process per key: %.0fx wall, %.0fx drovane CPU"
+          % (per_wtype / per_move, per_wtype / move_cpu))
+    print("click against one wtype process per key: %.0fx wall (the fixture's own handling of each"
+          " press bounds it), %.0fx drovane CPU" % (per_wtype / per_click, per_wtype / click_cpu))
 
     # 3. Typing 1,000 mixed characters as one text into the entry.
     alphabet = ("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ0123456789.,;:!?"
