@@ -3,6 +3,8 @@
 // applications logged and what sway itself reports.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <thread>
 
 #include "desktop_support.h"
@@ -288,6 +290,29 @@ TEST(Activation, RaiseFocusesTheWindowAtTheOriginWindowsPrints) {
         return v && v->focused;
     }));
     EXPECT_EQ(runDrovane({"trusted"}).out, "1\n");
+}
+
+// A Qt 5 editor people use: a click at the centre of its text area's frame
+// gives it the focus, and the text arrives exactly, as another client of
+// the accessibility bus reads it.
+TEST(RealApplication, FeatherPadTakesTextAtItsEditorsFrame) {
+    if (access("/usr/bin/featherpad", X_OK) != 0) GTEST_SKIP() << "featherpad is not installed";
+    Fixture editor = startProgram("/usr/bin/featherpad", {});
+    json area;
+    ASSERT_TRUE(eventually([&] {
+        const json tree = parsed(runDrovane({"axtree", std::to_string(editor.pid)}).out);
+        if (tree.is_array())
+            for (const json& r : tree)
+                if (r.value("role", "") == "AXTextArea" && r.contains("x")) area = r;
+        return area.is_object();
+    }, 20s)) << "no framed text area";
+    const std::string text = "héllo 漢字 👍🏽 e\u0301";
+    send({command("click", centreOf(area)), json{{"kind", "text"}, {"value", text}}});
+    EXPECT_TRUE(eventually([&] {
+        const json focused = parsed(
+            shellOutput("/usr/bin/python3 " + sourceDir() + "/focused_text.py " + std::to_string(editor.pid)));
+        return focused.is_array() && !focused.empty() && focused.back().value("text", "") == text;
+    })) << shellOutput("/usr/bin/python3 " + sourceDir() + "/focused_text.py " + std::to_string(editor.pid));
 }
 
 }  // namespace
