@@ -2,6 +2,8 @@
 // tool runs on.
 #include "platform/linux/process_windows.h"
 
+#include <cmath>
+
 #include "platform/linux/desktop.h"
 #include "platform/linux/wayland/windows.h"
 #include "platform/linux/x11/process_windows.h"
@@ -41,6 +43,23 @@ bool activateProcessWindow(int32_t pid, uint32_t id) {
 
 std::optional<Rect> topWindowFrameAt(int32_t pid, Point at) {
     return onWayland() ? wayland::topWindowFrameAt(pid, at) : x11::topWindowFrameAt(pid, at);
+}
+
+std::optional<size_t> nearestFrameOrigin(std::span<const std::optional<Rect>> frames, Point origin,
+                                         double tolerance) {
+    std::optional<size_t> best;
+    double bestDistance = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i]) continue;
+        const double dx = std::fabs(frames[i]->x - origin.x);
+        const double dy = std::fabs(frames[i]->y - origin.y);
+        if (!(dx < tolerance && dy < tolerance)) continue;
+        if (!best || dx + dy < bestDistance) {
+            best = i;
+            bestDistance = dx + dy;
+        }
+    }
+    return best;
 }
 
 }  // namespace drovane::platform::linux_desktop

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,11 @@ bool activateProcessWindow(int32_t pid, uint32_t id);
 
 // The frame of the topmost on-screen window of `pid` that contains `at`.
 std::optional<Rect> topWindowFrameAt(int32_t pid, Point at);
+
+// Of some windows' frames (none where unknown), the index of the one whose
+// origin is nearest to `origin`, within `tolerance` on each axis: how both
+// desktops choose the window a frame origin names.
+std::optional<size_t> nearestFrameOrigin(std::span<const std::optional<Rect>> frames, Point origin,
+                                         double tolerance);
 
 }  // namespace drovane::platform::linux_desktop

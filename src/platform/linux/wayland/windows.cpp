@@ -2,7 +2,6 @@
 // its focus command.
 #include "platform/linux/wayland/windows.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/linux/wayland/state.h"
@@ -61,19 +60,11 @@ bool bringProcessForward(int32_t pid) {
 }
 
 bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
-    const SwayWindow* best = nullptr;
-    double bestDistance = 0;
     const std::vector<SwayWindow> mine = windowsOf(pid);
-    for (const SwayWindow& w : mine) {
-        const double dx = std::fabs(w.frame.x - origin.x);
-        const double dy = std::fabs(w.frame.y - origin.y);
-        if (!(dx < tolerance && dy < tolerance)) continue;
-        if (!best || dx + dy < bestDistance) {
-            best = &w;
-            bestDistance = dx + dy;
-        }
-    }
-    return best && focus(best->id);
+    std::vector<std::optional<Rect>> frames;
+    for (const SwayWindow& w : mine) frames.push_back(w.frame);
+    const std::optional<size_t> best = nearestFrameOrigin(frames, origin, tolerance);
+    return best && focus(mine[*best].id);
 }
 
 std::vector<ProcessWindow> processWindows(int32_t pid) {

@@ -2,8 +2,6 @@
 // them), and the other questions about one process's windows.
 #include "platform/linux/x11/process_windows.h"
 
-#include <cmath>
-
 #include "platform/linux/x11/own_window.h"
 #include "platform/linux/x11/windows.h"
 
@@ -58,21 +56,12 @@ bool bringProcessForward(int32_t pid) {
 bool activateWindowNear(int32_t pid, Point origin, double tolerance) {
     Display* d = display();
     if (!d) return false;
-    const ManagedWindow* best = nullptr;
-    double bestDistance = 0;
     const std::vector<ManagedWindow> mine = windowsOf(*d, pid);
-    for (const ManagedWindow& window : mine) {
-        if (!window.frame) continue;
-        const double dx = std::fabs(window.frame->x - origin.x);
-        const double dy = std::fabs(window.frame->y - origin.y);
-        if (!(dx < tolerance && dy < tolerance)) continue;
-        if (!best || dx + dy < bestDistance) {
-            best = &window;
-            bestDistance = dx + dy;
-        }
-    }
+    std::vector<std::optional<Rect>> frames;
+    for (const ManagedWindow& window : mine) frames.push_back(window.frame);
+    const std::optional<size_t> best = nearestFrameOrigin(frames, origin, tolerance);
     if (!best) return false;
-    activate(*d, best->id);
+    activate(*d, mine[*best].id);
     return true;
 }
 
