@@ -24,16 +24,27 @@ def fail(message):
     sys.exit(1)
 
 
+# What each log held when last read, so polling reads only what was added:
+# the typing part's log grows to a megabyte, and rereading it every few
+# milliseconds would take the CPU the figures are about.
+_read = {}
+
+
 def events(log):
-    out = []
+    position, found = _read.get(log, (0, []))
     try:
         with open(log, encoding="utf-8") as f:
-            for line in f:
-                if line.endswith("\n"):
-                    out.append(json.loads(line))
+            f.seek(position)
+            while True:
+                line = f.readline()
+                if not line.endswith("\n"):
+                    break
+                found.append(json.loads(line))
+                position = f.tell()
     except FileNotFoundError:
         pass
-    return out
+    _read[log] = (position, found)
+    return found
 
 
 def wait_for(condition, what):

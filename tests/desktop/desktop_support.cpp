@@ -296,4 +296,25 @@ std::string lastText(const Fixture& f, std::string_view widget) {
     return text;
 }
 
+std::vector<Script> commonScripts() {
+    return {
+        {"ascii with shifted characters", "Hello, World! #1 ~(x)"},
+        {"accented", "déjà vu, naïve Ærø"},
+        {"CJK", "漢字かなカナ한글"},
+        {"emoji with zero-width joiners", "👨‍👩‍👧‍👦 🏳️‍🌈 👍🏽"},
+        {"combining marks", "e\u0301 a\u0308\u0323 n\u0303"},
+    };
+}
+
+void expectScriptsArrive(const Fixture& f, std::string_view widget, const std::vector<Script>& scripts) {
+    std::string expected = lastText(f, widget);
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.name);
+        expected += script.text;
+        send({json{{"kind", "text"}, {"value", script.text}}});
+        EXPECT_TRUE(eventually([&] { return lastText(f, widget) == expected; }))
+            << widget << " holds: " << lastText(f, widget);
+    }
+}
+
 }  // namespace drovane::desktop

@@ -94,6 +94,18 @@ bool isEvent(const json& e, std::string_view event, std::string_view widget);
 // The last text the fixture logged for `widget`.
 std::string lastText(const Fixture& f, std::string_view widget);
 
+// A text of one kind of script, as the typing tests type it.
+struct Script {
+    const char* name;
+    std::string text;
+};
+// The scripts every desktop's typing test types: ASCII with shifted
+// characters, accents, CJK, emoji with zero-width joiners, combining marks.
+std::vector<Script> commonScripts();
+// Types each script with a loop of its own into the fixture's focused
+// `widget`, checking after each that the widget holds all typed so far.
+void expectScriptsArrive(const Fixture& f, std::string_view widget, const std::vector<Script>& scripts);
+
 // The centre of a rectangle given as {x, y, width, height}.
 struct Spot {
     double x = 0;

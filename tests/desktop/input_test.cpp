@@ -237,22 +237,10 @@ TEST_F(Input, CursorReportsWherePointerWasMoved) {
 TEST_F(Input, TextArrivesExactlyAndTheKeymapIsLeftAsFound) {
     const std::string keymapBefore = shellOutput("xmodmap -pke");
     send({command("click", at(app, kEntry))});
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"ascii with shifted characters", "Hello, World! #1 ~(x)"},
-        {"accented", "déjà vu, naïve Ærø"},
-        {"CJK", "漢字かなカナ한글"},
-        {"emoji with zero-width joiners", "👨‍👩‍👧‍👦 🏳️‍🌈 👍🏽"},
-        {"combining marks", "e\u0301 a\u0308\u0323 n\u0303"},
-        {"more than the spare keys hold at once", "αβγδεζηθικλμνξοπρστυφχψωАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
-    };
-    std::string expected = lastText(app, "entry");
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
-        expected += text;
-        send({json{{"kind", "text"}, {"value", text}}});
-        EXPECT_TRUE(eventually([&] { return lastText(app, "entry") == expected; }))
-            << "entry holds: " << lastText(app, "entry");
-    }
+    std::vector<Script> scripts = commonScripts();
+    scripts.push_back({"more than the spare keys hold at once",
+                       "αβγδεζηθικλμνξοπρστυφχψωАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"});
+    expectScriptsArrive(app, "entry", scripts);
     EXPECT_EQ(shellOutput("xmodmap -pke"), keymapBefore);
 }
 

@@ -183,50 +183,18 @@ wait_until "openbox did not take over the screen" "$openbox_pid" wm_ready
 
 # ---- session bus -----------------------------------------------------------
 
-# The socket lives in the private runtime folder rather than /tmp so nothing
-# of the session is left where other sessions look.
-exec 4>"$dir/bus.address" 5>"$dir/bus.pid"
-dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-  --print-address=4 --print-pid=5 </dev/null >>"$logs/dbus.log" 2>&1 9<&-
-status=$?
-exec 4>&- 5>&-
-bus_pid=$(<"$dir/bus.pid")
-bus_pid=${bus_pid//[!0-9]/}
-if ((status != 0)) || [[ -z $bus_pid ]]; then
-  fail "the session bus did not start (status $status)"
-fi
-address=$(<"$dir/bus.address")
-address=${address%%$'\n'*}
-[[ -n $address ]] || fail "the session bus printed no address"
-export DBUS_SESSION_BUS_ADDRESS=$address
+session_start_bus --session
 
 # ---- accessibility bus -----------------------------------------------------
 
-# Asking for the address starts at-spi-bus-launcher through the session bus,
-# which then owns org.a11y.Bus; launching it here instead could race that
-# activation and leave two launchers.
-a11y_address() {
-  a11y_bus=$(bus_call "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress) || return 1
-  a11y_bus=${a11y_bus//[[:space:]]/}
-  [[ -n $a11y_bus ]]
-}
-wait_until "the accessibility bus did not answer GetAddress" "$bus_pid" a11y_address
-export AT_SPI_BUS_ADDRESS=$a11y_bus
+session_a11y_bus
 # Qt finds the accessibility bus reliably only through the root window
 # property. The launcher sets it too when it can open the display; setting it
 # here does not depend on how the launcher was built.
 xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y_bus" ||
   fail "could not set AT_SPI_BUS on the root window"
 
-# The registry is activated on the accessibility bus by the first client;
-# waking it now keeps that delay out of the first application's start and
-# puts its connection where teardown finds it.
-registry_up() {
-  bus_call "$a11y_bus" org.a11y.atspi.Registry /org/a11y/atspi/registry \
-    org.freedesktop.DBus.Peer.Ping >/dev/null
-}
-wait_until "the accessibility registry did not start" "$bus_pid" registry_up
+session_wake_registry
 
 echo "started in $(($(now_ms) - t0)) ms on $DISPLAY" >>"$logs/session.log"
 

@@ -304,3 +304,54 @@ session_common_env() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   export DROVANE_DESKTOP_DIR=$dir
 }
+
+# The session bus, started with the dbus-daemon options given (as the
+# session's user where as_user says so); sets bus_pid and exports
+# DBUS_SESSION_BUS_ADDRESS. The socket lives in the private runtime folder
+# rather than /tmp so nothing of the session is left where other sessions
+# look.
+session_start_bus() {
+  local status address
+  exec 4>"$dir/bus.address" 5>"$dir/bus.pid"
+  "${as_user[@]}" dbus-daemon "$@" --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    --print-address=4 --print-pid=5 </dev/null >>"$logs/dbus.log" 2>&1 9<&-
+  status=$?
+  exec 4>&- 5>&-
+  bus_pid=$(<"$dir/bus.pid")
+  bus_pid=${bus_pid//[!0-9]/}
+  if ((status != 0)) || [[ -z $bus_pid ]]; then
+    fail "the session bus did not start (status $status)"
+  fi
+  address=$(<"$dir/bus.address")
+  address=${address%%$'\n'*}
+  [[ -n $address ]] || fail "the session bus printed no address"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# The accessibility bus's address, once it answers; sets a11y_bus and
+# exports AT_SPI_BUS_ADDRESS. Asking for the address starts
+# at-spi-bus-launcher through the session bus, which then owns org.a11y.Bus;
+# launching it here instead could race that activation and leave two
+# launchers.
+session_a11y_bus() {
+  a11y_address() {
+    a11y_bus=$(bus_call "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress) || return 1
+    a11y_bus=${a11y_bus//[[:space:]]/}
+    [[ -n $a11y_bus ]]
+  }
+  wait_until "the accessibility bus did not answer GetAddress" "$bus_pid" a11y_address
+  export AT_SPI_BUS_ADDRESS=$a11y_bus
+}
+
+# The registry is activated on the accessibility bus by the first client;
+# waking it now keeps that delay out of the first application's start and
+# puts its connection where teardown finds it.
+session_wake_registry() {
+  registry_up() {
+    bus_call "$a11y_bus" org.a11y.atspi.Registry /org/a11y/atspi/registry \
+      org.freedesktop.DBus.Peer.Ping >/dev/null
+  }
+  wait_until "the accessibility registry did not start" "$bus_pid" registry_up
+}
+

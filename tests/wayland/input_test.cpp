@@ -135,22 +135,10 @@ TEST_F(Input, PointerCommandsArriveWithButtonPlaceAndClickCount) {
 
 TEST_F(Input, TextArrivesExactlyAndKeyBindingsStillWorkAfterIt) {
     send({command("click", at(kEntry))});
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"ascii with shifted characters", "Hello, World! #1 ~(x)"},
-        {"accented", "déjà vu, naïve Ærø"},
-        {"CJK", "漢字かなカナ한글"},
-        {"emoji with zero-width joiners", "👨‍👩‍👧‍👦 🏳️‍🌈 👍🏽"},
-        {"combining marks", "e\u0301 a\u0308\u0323 n\u0303"},
-        {"fullwidth forms", "ＡＢＣ１２３"},
-    };
+    std::vector<Script> scripts = commonScripts();
+    scripts.push_back({"fullwidth forms", "ＡＢＣ１２３"});
+    expectScriptsArrive(app, "entry", scripts);
     std::string expected = lastText(app, "entry");
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
-        expected += text;
-        send({json{{"kind", "text"}, {"value", text}}});
-        EXPECT_TRUE(eventually([&] { return lastText(app, "entry") == expected; }))
-            << "entry holds: " << lastText(app, "entry");
-    }
     // More distinct characters than one keymap holds, in one text.
     std::string many;
     for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {

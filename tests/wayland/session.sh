@@ -278,48 +278,16 @@ fi
 
 # ---- session bus -----------------------------------------------------------
 
-# The socket lives in the private runtime folder rather than /tmp so nothing
-# of the session is left where other sessions look.
-exec 4>"$dir/bus.address" 5>"$dir/bus.pid"
-"${as_user[@]}" dbus-daemon --config-file="$XDG_CONFIG_HOME/session-bus.conf" --fork \
-  --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-  --print-address=4 --print-pid=5 </dev/null >>"$logs/dbus.log" 2>&1 9<&-
-status=$?
-exec 4>&- 5>&-
-bus_pid=$(<"$dir/bus.pid")
-bus_pid=${bus_pid//[!0-9]/}
-if ((status != 0)) || [[ -z $bus_pid ]]; then
-  fail "the session bus did not start (status $status)"
-fi
-address=$(<"$dir/bus.address")
-address=${address%%$'\n'*}
-[[ -n $address ]] || fail "the session bus printed no address"
-export DBUS_SESSION_BUS_ADDRESS=$address
+session_start_bus --config-file="$XDG_CONFIG_HOME/session-bus.conf"
 
 # ---- accessibility bus -----------------------------------------------------
 
-# Asking for the address starts at-spi-bus-launcher through the session bus,
-# which then owns org.a11y.Bus; launching it here instead could race that
-# activation and leave two launchers. There is no root window to publish
-# the address on: atk-bridge and libatspi take AT_SPI_BUS_ADDRESS, Qt 5 asks
-# org.a11y.Bus on the session bus (registered from here on).
-a11y_address() {
-  a11y_bus=$(bus_call "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress) || return 1
-  a11y_bus=${a11y_bus//[[:space:]]/}
-  [[ -n $a11y_bus ]]
-}
-wait_until "the accessibility bus did not answer GetAddress" "$bus_pid" a11y_address
-export AT_SPI_BUS_ADDRESS=$a11y_bus
+# There is no root window to publish the address on: atk-bridge and
+# libatspi take AT_SPI_BUS_ADDRESS, Qt 5 asks org.a11y.Bus on the session
+# bus (registered from here on).
+session_a11y_bus
 
-# The registry is activated on the accessibility bus by the first client;
-# waking it now keeps that delay out of the first application's start and
-# puts its connection where teardown finds it.
-registry_up() {
-  bus_call "$a11y_bus" org.a11y.atspi.Registry /org/a11y/atspi/registry \
-    org.freedesktop.DBus.Peer.Ping >/dev/null
-}
-wait_until "the accessibility registry did not start" "$bus_pid" registry_up
+session_wake_registry
 
 echo "started in $(($(now_ms) - t0)) ms on $WAYLAND_DISPLAY as $desktop_user ($desktop_uid)" \
   >>"$logs/session.log"
