@@ -49,13 +49,6 @@ int kinship(const Facts& top, const ProcessWindow& window) {
     return score;
 }
 
-// On screen as far as the toolkit says: some (GTK 4) set VISIBLE and never
-// SHOWING.
-bool shown(const Facts& top) {
-    return top.states.ok() && (hasState(top.states.value, atspi_state::kShowing) ||
-                                hasState(top.states.value, atspi_state::kVisible));
-}
-
 struct Match {
     int score = 0;
     size_t top = 0;
@@ -63,6 +56,12 @@ struct Match {
 };
 
 }  // namespace
+
+// Some toolkits (GTK 4) set VISIBLE and never SHOWING.
+bool shown(const Facts& top) {
+    return top.states.ok() && (hasState(top.states.value, atspi_state::kShowing) ||
+                                hasState(top.states.value, atspi_state::kVisible));
+}
 
 const std::vector<ProcessWindow>& xWindowsOf(Session& s, int32_t pid) {
     auto found = s.xWindows.find(pid);

@@ -19,6 +19,9 @@ struct TopLevel {
     ProcessWindow window;
 };
 
+// Whether a top level is on screen, as far as its toolkit says.
+bool shown(const Facts& top);
+
 // The X windows of `pid`, read once per operation.
 const std::vector<ProcessWindow>& xWindowsOf(Session& s, int32_t pid);
 

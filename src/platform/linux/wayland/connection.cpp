@@ -14,6 +14,7 @@
 
 #include "platform/linux/wayland/state.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace drovane::platform::linux_desktop {
@@ -93,6 +94,9 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
     } else if (is == zwp_virtual_keyboard_manager_v1_interface.name) {
         c.keyboardManager = bind<zwp_virtual_keyboard_manager_v1>(
             registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, kKeyboardManagerVersion);
+    } else if (is == zwlr_foreign_toplevel_manager_v1_interface.name) {
+        c.toplevelManagerName = name;
+        c.toplevelManagerVersion = version;
     }
 }
 
@@ -135,6 +139,7 @@ Compositor::~Compositor() {
     // only once the compositor has passed them on and the applications
     // have had time to take them.
     if ((pointer || keyboard) && !broken(*this) && wl_display_roundtrip(display) >= 0) usleep(kLingerUs);
+    toplevelList.reset();
     if (pointer) zwlr_virtual_pointer_v1_destroy(pointer);
     if (keyboard) zwp_virtual_keyboard_v1_destroy(keyboard);
     for (Output& o : outputs) wl_output_destroy(o.proxy);

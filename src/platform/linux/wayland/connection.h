@@ -1,6 +1,7 @@
 // The connection to the Wayland compositor, opened on first use, with the
-// globals the tool binds: the seat, the outputs (for the layout's extent)
-// and the wlroots managers that make virtual input devices.
+// globals the tool binds: the seat, the outputs (for the layout's extent),
+// the wlroots managers that make virtual input devices and, when asked
+// for, the toplevel list.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/wayland/keymap_text.h"
+#include "platform/linux/wayland/toplevels.h"
 #include "platform/value.h"
 
 struct wl_display;
@@ -48,6 +50,11 @@ struct Compositor {
     zwp_virtual_keyboard_v1* keyboard = nullptr;
     // The keymap the keyboard holds, as uploaded last.
     std::optional<UploadKeymap> keymap;
+    // The toplevel list's global (0: not offered), bound on first use only:
+    // binding it makes the compositor describe every window.
+    uint32_t toplevelManagerName = 0;
+    uint32_t toplevelManagerVersion = 0;
+    std::unique_ptr<ToplevelList> toplevelList;
 
     Compositor() = default;
     Compositor(const Compositor&) = delete;

@@ -1,10 +1,13 @@
 // The window questions answered from sway's tree, and activation through
-// its focus command.
+// its focus command; without sway's IPC, activation through the toplevel
+// list.
 #include "platform/linux/wayland/windows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/linux/wayland/state.h"
+#include "platform/linux/wayland/toplevel_owners.h"
 
 namespace drovane::platform::linux_desktop::wayland {
 
@@ -26,6 +29,16 @@ bool focus(int64_t id) {
     return answer && answer->find("\"success\": true") != std::string::npos;
 }
 
+// Without sway's IPC, a process's windows are known by title only.
+bool anyActive(const std::vector<ToplevelView>& mine) {
+    return std::any_of(mine.begin(), mine.end(), [](const ToplevelView& t) { return t.activated; });
+}
+
+bool activateFirst(const std::vector<ToplevelView>& mine) {
+    Compositor* c = connectedCompositor();
+    return !mine.empty() && c && activateToplevel(*c, mine.front().id);
+}
+
 bool contains(const Rect& r, Point p) {
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }
@@ -40,18 +53,24 @@ std::optional<std::vector<SwayWindow>> windows() {
 
 bool ownsActiveWindow(int32_t pid) {
     const std::optional<std::vector<SwayWindow>> all = windows();
-    if (!all || pid < 1) return false;
+    if (pid < 1) return false;
+    if (!all) return anyActive(toplevelsOfProcess(pid));
     for (const SwayWindow& w : *all)
         if (w.focused) return w.pid == pid;
     return false;
 }
 
 bool activateTopWindow(int32_t pid) {
+    if (!windows()) return activateFirst(toplevelsOfProcess(pid));
     const std::vector<SwayWindow> mine = windowsOf(pid);
     return !mine.empty() && focus(mine.front().id);
 }
 
 bool bringProcessForward(int32_t pid) {
+    if (!windows()) {
+        const std::vector<ToplevelView> mine = toplevelsOfProcess(pid);
+        return anyActive(mine) || activateFirst(mine);
+    }
     const std::vector<SwayWindow> mine = windowsOf(pid);
     if (mine.empty()) return false;
     for (const SwayWindow& w : mine)

@@ -1,6 +1,8 @@
 // The windows of a Wayland desktop, from sway's IPC: the list, one
 // process's windows, and activation (a focus command, which also raises a
-// floating window). Without sway's IPC there is no list and no activation.
+// floating window). Without sway's IPC there is no list, no geometry and
+// no window of a process, but a process's application can still be brought
+// forward through the compositor's toplevel list (toplevel_owners.h).
 #pragma once
 
 #include <cstdint>
