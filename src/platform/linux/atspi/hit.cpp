@@ -214,6 +214,10 @@ AxError objectAtPoint(Session& s, const ObjectRef& application, std::optional<in
             }
         }
     }
+    // Extents relative to a window that is not known (the point lies in
+    // none of the process's windows, or the desktop gives no window's
+    // place) cannot be met by a screen point.
+    if (!window && pid && windowRelativeExtents(s, pid, habits)) return AxError::noValue;
     if (!window) window = windowAt(s, habits, root, pid, px, py);
     if (!window) return AxError::noValue;
 
