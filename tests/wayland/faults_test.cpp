@@ -1,7 +1,7 @@
 // Faults on Wayland: a compositor that goes away during a loop, an IPC
-// socket that refuses, a process without a window. The protocol holds
-// throughout: replies paired with the accessibility commands, nothing on
-// standard error, a clean exit.
+// socket that refuses (where the toplevel list stands in for it), a
+// process without a window. The protocol holds throughout: replies paired
+// with the accessibility commands, nothing on standard error, a clean exit.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "desktop_support.h"
+#include "sway_tree.h"
 
 namespace drovane::desktop {
 namespace {
@@ -138,6 +139,75 @@ TEST(Faults, ARefusingIpcSocketListsNothingAndActivatesNothing) {
     EXPECT_EQ(typed.err, "");
     EXPECT_TRUE(waitForEvent(app, [](const json& e) { return isEvent(e, "key-press", "") || e.value("name", "") == "Escape"; },
                              5s, from));
+}
+
+// Without sway's IPC a process's window is the toplevel that carries the
+// title of one of its accessible windows: keys for the process activate it
+// first. Where two programs' windows carry one title and one app_id, the
+// window cannot be told, and nothing is sent to either.
+TEST(Faults, WithoutIpcKeysForAProcessActivateTheWindowItsTitleNames) {
+    const Environment refusing{{"SWAYSOCK", scratchPath("no-such.sock")}};
+    Fixture gtk = startGtkFixture(Windows::one);
+    ASSERT_TRUE(gtk.ready.is_object());
+    Fixture qt = startQtFixture();
+    ASSERT_TRUE(qt.ready.is_object());
+    const auto focused = [](const Fixture& f) {
+        const std::optional<SwayView> v = swayViewOf(f.appPid());
+        return v && v->focused;
+    };
+    ASSERT_TRUE(eventually([&] { return focused(qt); }));
+    const auto type = [&](const Fixture& f, const std::string& text) {
+        const ProcessResult r = runProcess(
+            drovaneBin(), {}, commandLine({{"kind", "text"}, {"value", text}, {"pid", f.appPid()}}), refusing);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exitStatus, 0);
+    };
+
+    const size_t gtkFrom = logSize(gtk);
+    const size_t qtFrom = logSize(qt);
+    type(gtk, "gtk");
+    EXPECT_TRUE(focused(gtk));
+    EXPECT_TRUE(waitForEvent(gtk, [](const json& e) { return isEvent(e, "text", "entry") && e.value("text", "") == "gtk"; },
+                             5s, gtkFrom));
+    EXPECT_TRUE(eventsOf(qt, "text", qtFrom).empty());
+
+    type(qt, "qt");
+    EXPECT_TRUE(focused(qt));
+    EXPECT_TRUE(waitForEvent(qt, [](const json& e) { return e.value("event", "") == "text" && e.value("text", "") == "qt"; },
+                             5s, qtFrom));
+
+    // A second instance of the GTK program: same title, same app_id.
+    Fixture twin = startGtkFixture(Windows::one);
+    ASSERT_TRUE(twin.ready.is_object());
+    ASSERT_TRUE(eventually([&] { return focused(twin); }));
+    const size_t before[] = {logSize(gtk), logSize(twin), logSize(qt)};
+    type(gtk, "lost");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(focused(twin));
+    EXPECT_TRUE(eventsOf(gtk, "text", before[0]).empty());
+    EXPECT_TRUE(eventsOf(twin, "text", before[1]).empty());
+    EXPECT_TRUE(eventsOf(qt, "text", before[2]).empty());
+}
+
+// The same for applications people use, whose titles and app_ids are
+// their own: FeatherPad (Qt 5) and GTK 4's widget factory.
+TEST(Faults, WithoutIpcAProcessOfARealApplicationIsBroughtForward) {
+    std::vector<Fixture> apps;
+    for (const char* program : {"/usr/bin/featherpad", "/usr/bin/gtk4-widget-factory"}) {
+        if (access(program, X_OK) != 0) GTEST_SKIP() << program << " is not installed";
+        apps.push_back(startProgram(program, {}));
+    }
+    for (const Fixture& app : apps)
+        ASSERT_TRUE(eventually([&] { return swayViewOf(app.pid).has_value(); }, 20s)) << app.pid;
+    const Environment refusing{{"SWAYSOCK", scratchPath("no-such.sock")}};
+    for (const Fixture& app : apps) {
+        const ProcessResult r = runProcess(
+            drovaneBin(), {}, commandLine({{"kind", "key"}, {"name", "end"}, {"pid", app.pid}}), refusing);
+        EXPECT_EQ(r.err, "");
+        const std::optional<SwayView> view = swayViewOf(app.pid);
+        EXPECT_TRUE(view && view->focused) << (view ? view->title : "gone");
+    }
 }
 
 }  // namespace
