@@ -171,6 +171,14 @@ TEST(Faults, WithoutIpcKeysForAProcessActivateTheWindowItsTitleNames) {
     EXPECT_TRUE(waitForEvent(gtk, [](const json& e) { return isEvent(e, "text", "entry") && e.value("text", "") == "gtk"; },
                              5s, gtkFrom));
     EXPECT_TRUE(eventsOf(qt, "text", qtFrom).empty());
+    // No window's place is known, so no screen point can be turned into
+    // the window's own: the point where the Alpha button lies inside the
+    // window hits nothing rather than that button.
+    const ProcessResult click =
+        runProcess(drovaneBin(), {"axclick", std::to_string(gtk.appPid()), "40", "48"}, {}, refusing);
+    EXPECT_EQ(click.out, "0\n");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventsOf(gtk, "clicked", gtkFrom).empty());
 
     type(qt, "qt");
     EXPECT_TRUE(focused(qt));
