@@ -141,6 +141,29 @@ TEST(Faults, ARefusingIpcSocketListsNothingAndActivatesNothing) {
                              5s, from));
 }
 
+// The window of the process a text is for closes while it is typed: the
+// rest goes nowhere, not to the window that takes the focus after it.
+TEST(Faults, AWindowClosedDuringATextForItsProcessTakesTheRestAlong) {
+    Fixture qt = startQtFixture();
+    ASSERT_TRUE(qt.ready.is_object());
+    Fixture gtk = startGtkFixture(Windows::one);
+    ASSERT_TRUE(gtk.ready.is_object());
+    const int32_t target = gtk.appPid();
+    const size_t qtFrom = logSize(qt);
+    PipeProcess tool = startProcess(drovaneBin());
+    ASSERT_GT(tool.pid, 0);
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", std::string(1500, 'a')}, {"pid", target}})));
+    ASSERT_TRUE(waitForEvent(gtk, [](const json& e) { return isEvent(e, "text", "entry") && e.value("text", "").size() >= 20; },
+                             10s));
+    { const Fixture closing = std::move(gtk); }
+    ASSERT_TRUE(eventually([&] { return !swayViewOf(target).has_value(); }));
+    const ProcessResult r = finishProcess(tool, 60s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(eventsOf(qt, "text", qtFrom).empty()) << lastText(qt, "line");
+}
+
 // Without sway's IPC a process's window is the toplevel that carries the
 // title of one of its accessible windows: keys for the process activate it
 // first. Where two programs' windows carry one title and one app_id, the
