@@ -34,6 +34,14 @@ function(drovane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
+# Test code is compiled without optimisation whatever the build type: it is
+# mostly assertion macros and JSON literals, which take twice as long to
+# compile optimised, and it runs no faster for it where it matters (the
+# code under test keeps the build's optimisation).
+function(drovane_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # FLAT takes the tests of the folder itself only, for a folder whose
 # subfolders hold libraries of their own.
 function(drovane_tests name)
@@ -51,6 +59,7 @@ function(drovane_tests name)
     return()
   endif()
   add_executable(${name} ${tests})
+  drovane_test_code(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
