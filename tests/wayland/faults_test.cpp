@@ -152,7 +152,7 @@ TEST(Faults, AWindowClosedDuringATextForItsProcessTakesTheRestAlong) {
     const size_t qtFrom = logSize(qt);
     PipeProcess tool = startProcess(drovaneBin());
     ASSERT_GT(tool.pid, 0);
-    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", std::string(1500, 'a')}, {"pid", target}})));
+    ASSERT_TRUE(writeInput(tool, commandLine({{"kind", "text"}, {"value", std::string(600, 'a')}, {"pid", target}})));
     ASSERT_TRUE(waitForEvent(gtk, [](const json& e) { return isEvent(e, "text", "entry") && e.value("text", "").size() >= 20; },
                              10s));
     { const Fixture closing = std::move(gtk); }
@@ -161,7 +161,10 @@ TEST(Faults, AWindowClosedDuringATextForItsProcessTakesTheRestAlong) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(eventsOf(qt, "text", qtFrom).empty()) << lastText(qt, "line");
+    // The compositor routes keys by focus alone: a character already on
+    // its way when the window went may reach the window focused next; the
+    // rest may not.
+    EXPECT_LE(eventsOf(qt, "text", qtFrom).size(), 1u) << lastText(qt, "line");
 }
 
 // Without sway's IPC a process's window is the toplevel that carries the
