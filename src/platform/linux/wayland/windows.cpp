@@ -13,14 +13,15 @@ namespace drovane::platform::linux_desktop::wayland {
 
 namespace {
 
-std::vector<SwayWindow> windowsOf(int32_t pid) {
+std::vector<SwayWindow> windowsOf(const std::optional<std::vector<SwayWindow>>& all, int32_t pid) {
     std::vector<SwayWindow> mine;
-    if (pid < 1) return mine;
-    if (const std::optional<std::vector<SwayWindow>> all = windows())
-        for (const SwayWindow& w : *all)
-            if (w.pid == pid) mine.push_back(w);
+    if (!all || pid < 1) return mine;
+    for (const SwayWindow& w : *all)
+        if (w.pid == pid) mine.push_back(w);
     return mine;
 }
+
+std::vector<SwayWindow> windowsOf(int32_t pid) { return windowsOf(windows(), pid); }
 
 // sway answers a list with one result per command; the focus command is one.
 bool focus(int64_t id) {
@@ -61,17 +62,19 @@ bool ownsActiveWindow(int32_t pid) {
 }
 
 bool activateTopWindow(int32_t pid) {
-    if (!windows()) return activateFirst(toplevelsOfProcess(pid));
-    const std::vector<SwayWindow> mine = windowsOf(pid);
+    const std::optional<std::vector<SwayWindow>> all = windows();
+    if (!all) return activateFirst(toplevelsOfProcess(pid));
+    const std::vector<SwayWindow> mine = windowsOf(all, pid);
     return !mine.empty() && focus(mine.front().id);
 }
 
 bool bringProcessForward(int32_t pid) {
-    if (!windows()) {
+    const std::optional<std::vector<SwayWindow>> all = windows();
+    if (!all) {
         const std::vector<ToplevelView> mine = toplevelsOfProcess(pid);
         return anyActive(mine) || activateFirst(mine);
     }
-    const std::vector<SwayWindow> mine = windowsOf(pid);
+    const std::vector<SwayWindow> mine = windowsOf(all, pid);
     if (mine.empty()) return false;
     for (const SwayWindow& w : mine)
         if (w.focused) return true;
