@@ -33,11 +33,13 @@ _read = {}
 def events(log):
     position, found = _read.get(log, (0, []))
     try:
-        with open(log, encoding="utf-8") as f:
+        # Bytes, not text: a line still being written may end inside a
+        # character, which a text reader fails to decode.
+        with open(log, "rb") as f:
             f.seek(position)
             while True:
                 line = f.readline()
-                if not line.endswith("\n"):
+                if not line.endswith(b"\n"):
                     break
                 found.append(json.loads(line))
                 position = f.tell()
