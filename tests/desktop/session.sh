@@ -65,38 +65,13 @@ cleanup() {
   ((cleaned)) && return
   cleaned=1
   trap '' INT TERM HUP
-  local found=() daemons=() t_stop
-  t_stop=$(now_ms)
-
-  # Gathered while the display and the buses still answer. What runs in the
-  # session (COMMAND and what it left, applications, activated services)
-  # goes before the buses, the window manager and the X server, so nothing
-  # is cut off from them half-way.
-  if [[ -n $a11y_bus ]]; then
-    daemons+=("$(bus_daemon_pid "$a11y_bus")")
-    mapfile -t -O "${#found[@]}" found < <(bus_pids "$a11y_bus")
-  fi
-  if [[ -n $bus_pid && -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
-    mapfile -t -O "${#found[@]}" found < <(bus_pids "$DBUS_SESSION_BUS_ADDRESS")
-  fi
+  # The X clients, asked for while the display still answers; the window
+  # manager and the X server go last.
+  local clients=()
   if [[ -n $xvfb_pid && -n ${DISPLAY:-} ]]; then
-    mapfile -t -O "${#found[@]}" found < <(x_client_pids)
+    mapfile -t clients < <(x_client_pids)
   fi
-  [[ -n $cmd_pid ]] && found+=("$cmd_pid")
-  mapfile -t -O "${#found[@]}" found < <(descendants $$)
-
-  local first=() p d
-  for p in "${found[@]}"; do
-    for d in "${daemons[@]}" "$bus_pid" "$openbox_pid" "$xvfb_pid"; do
-      [[ $p == "$d" ]] && continue 2
-    done
-    first+=("$p")
-  done
-  stop_pids "${first[@]}"
-  stop_pids "${daemons[@]}" "$bus_pid"
-  stop_pids "$openbox_pid"
-  stop_pids "$xvfb_pid"
-  session_stop_rest "$t_stop"
+  session_stop_all clients "$openbox_pid" "$xvfb_pid"
 }
 session_traps
 

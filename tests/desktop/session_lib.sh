@@ -276,6 +276,41 @@ except OSError as e:
   cmd_pid=
 }
 
+# session_stop_all CLIENTS SERVER...: stops everything the session started,
+# by pid, in an order that cuts nothing off half-way. What runs in the
+# session goes first: COMMAND and what it left, the buses' clients
+# (applications, activated services) and the desktop's clients named by
+# the array CLIENTS, all gathered while the buses still answer. Then the
+# buses, then each SERVER in the order given (the desktop's own programs),
+# then session_stop_rest.
+session_stop_all() {
+  local -n session_clients=$1
+  shift
+  local t_stop found=("${session_clients[@]}") daemons=()
+  t_stop=$(now_ms)
+  if [[ -n $a11y_bus ]]; then
+    daemons+=("$(bus_daemon_pid "$a11y_bus")")
+    mapfile -t -O "${#found[@]}" found < <(bus_pids "$a11y_bus")
+  fi
+  if [[ -n $bus_pid && -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+    mapfile -t -O "${#found[@]}" found < <(bus_pids "$DBUS_SESSION_BUS_ADDRESS")
+  fi
+  [[ -n $cmd_pid ]] && found+=("$cmd_pid")
+  mapfile -t -O "${#found[@]}" found < <(descendants $$)
+
+  local first=() p d
+  for p in "${found[@]}"; do
+    for d in "${daemons[@]}" "$bus_pid" "$@"; do
+      [[ $p == "$d" ]] && continue 2
+    done
+    first+=("$p")
+  done
+  stop_pids "${first[@]}"
+  stop_pids "${daemons[@]}" "$bus_pid"
+  for d in "$@"; do stop_pids "$d"; done
+  session_stop_rest "$t_stop"
+}
+
 # The end of a teardown, once the session's own processes were stopped:
 # whatever was started while they went down, then the private folder.
 # $1: when the teardown began (now_ms).

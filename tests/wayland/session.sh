@@ -115,36 +115,11 @@ cleanup() {
   ((cleaned)) && return
   cleaned=1
   trap '' INT TERM HUP
-  local found=() daemons=() t_stop
-  t_stop=$(now_ms)
-
-  # Gathered while the compositor and the buses still answer. What runs in
-  # the session (COMMAND and what it left, applications, activated services)
-  # goes before the buses and the compositor, so nothing is cut off from
-  # them half-way.
-  if [[ -n $a11y_bus ]]; then
-    daemons+=("$(bus_daemon_pid "$a11y_bus")")
-    mapfile -t -O "${#found[@]}" found < <(bus_pids "$a11y_bus")
-  fi
-  if [[ -n $bus_pid && -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
-    mapfile -t -O "${#found[@]}" found < <(bus_pids "$DBUS_SESSION_BUS_ADDRESS")
-  fi
-  mapfile -t -O "${#found[@]}" found < <(wayland_client_pids)
-  [[ -n $cmd_pid ]] && found+=("$cmd_pid")
-  mapfile -t -O "${#found[@]}" found < <(descendants $$)
-
-  local first=() p d
-  for p in "${found[@]}"; do
-    for d in "${daemons[@]}" "$bus_pid" "$keyboard_pid" "$sway_pid"; do
-      [[ $p == "$d" ]] && continue 2
-    done
-    first+=("$p")
-  done
-  stop_pids "${first[@]}"
-  stop_pids "${daemons[@]}" "$bus_pid"
-  stop_pids "$keyboard_pid"
-  stop_pids "$sway_pid"
-  session_stop_rest "$t_stop"
+  # The compositor's clients, asked for while it still answers; it and the
+  # held keyboard go last.
+  local clients=()
+  mapfile -t clients < <(wayland_client_pids)
+  session_stop_all clients "$keyboard_pid" "$sway_pid"
 }
 session_traps
 
