@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -315,6 +316,32 @@ void expectScriptsArrive(const Fixture& f, std::string_view widget, const std::v
         EXPECT_TRUE(eventually([&] { return lastText(f, widget) == expected; }))
             << widget << " holds: " << lastText(f, widget);
     }
+}
+
+std::vector<KeyCase> commonKeyCases() {
+    return {
+        {json{{"kind", "key"}, {"name", "return"}, {"mods", {"cmd", "shift"}}}, "Return", {"shift", "mod4"}},
+        {json{{"kind", "key"}, {"name", "page-down"}, {"mods", {"ctrl"}}}, "Page_Down", {"control"}},
+        {json{{"kind", "key"}, {"name", "left"}, {"mods", {"option"}}}, "Left", {"mod1"}},
+        {json{{"kind", "key"}, {"name", "esc"}}, "Escape", {}},
+    };
+}
+
+std::optional<json> expectKeyWithModifiers(const Fixture& f, const KeyCase& c) {
+    const size_t from = logSize(f);
+    send({c.command});
+    const std::optional<json> press = waitForEvent(
+        f, [&](const json& e) { return e.value("event", "") == "key-press" && e.value("name", "") == c.keyName; },
+        5s, from);
+    EXPECT_TRUE(press) << "no press of " << c.keyName;
+    if (!press) return std::nullopt;
+    const std::vector<std::string> state = (*press)["state"].get<std::vector<std::string>>();
+    for (const char* modifier : {"shift", "control", "mod1", "mod4"}) {
+        const bool wanted = std::find(c.state.begin(), c.state.end(), modifier) != c.state.end();
+        const bool held = std::find(state.begin(), state.end(), modifier) != state.end();
+        EXPECT_EQ(held, wanted) << modifier;
+    }
+    return press;
 }
 
 }  // namespace drovane::desktop

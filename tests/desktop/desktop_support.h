@@ -53,6 +53,17 @@ enum class Windows : bool { both = false, one = true };
 // The GTK fixture, once it logged that it is ready; a failed start leaves
 // pid -1 (and the test fails on its own assertions).
 Fixture startGtkFixture(Windows windows = Windows::both);
+// Places in the GTK fixture's window one, relative to its client area, as
+// the fixture lays it out.
+struct Place {
+    double x;
+    double y;
+};
+inline constexpr Place kAlpha{40, 48};
+inline constexpr Place kBeta{110, 48};
+inline constexpr Place kEntry{300, 48};
+inline constexpr Place kPad{100, 137};
+inline constexpr Place kScroll{520, 187};
 Fixture startQtFixture();
 // A GTK 4 window with one entry (fixture_gtk4.py), which logs its text.
 Fixture startGtk4Fixture();
@@ -105,6 +116,21 @@ std::vector<Script> commonScripts();
 // Types each script with a loop of its own into the fixture's focused
 // `widget`, checking after each that the widget holds all typed so far.
 void expectScriptsArrive(const Fixture& f, std::string_view widget, const std::vector<Script>& scripts);
+
+// A named key as a command, and the key and the modifiers the fixture must
+// log for it.
+struct KeyCase {
+    json command;
+    const char* keyName;
+    std::vector<std::string> state;
+};
+// The named keys every desktop's key test presses: with the Command, Control
+// and Option modifiers and without any.
+std::vector<KeyCase> commonKeyCases();
+// Presses the case's key with a loop of its own and returns the fixture's
+// key press of it, checked to hold exactly the modifiers asked for; none
+// (and a failure) when no press arrived.
+std::optional<json> expectKeyWithModifiers(const Fixture& f, const KeyCase& c);
 
 // The centre of a rectangle given as {x, y, width, height}.
 struct Spot {

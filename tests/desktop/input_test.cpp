@@ -17,18 +17,6 @@
 namespace drovane::desktop {
 namespace {
 
-// Places in window one, relative to its client area, as the fixture lays
-// it out.
-struct Place {
-    double x;
-    double y;
-};
-constexpr Place kAlpha{40, 48};
-constexpr Place kBeta{110, 48};
-constexpr Place kEntry{300, 48};
-constexpr Place kPad{100, 137};
-constexpr Place kScroll{520, 187};
-
 Spot at(const Fixture& f, Place p, size_t window = 0) {
     const json w = f.window(window);
     return Spot{w.value("x", 0.0) + p.x, w.value("y", 0.0) + p.y};
@@ -322,35 +310,13 @@ TEST_F(Input, ALongLoopFollowsKeyboardLayoutChanges) {
 }
 
 TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
-    struct Case {
-        json command;
-        const char* keyName;
-        std::vector<std::string> state;
-    };
-    const std::vector<Case> cases = {
-        {json{{"kind", "key"}, {"name", "return"}, {"mods", {"cmd", "shift"}}}, "Return", {"shift", "mod4"}},
-        {json{{"kind", "key"}, {"name", "page-down"}, {"mods", {"ctrl"}}}, "Page_Down", {"control"}},
-        {json{{"kind", "key"}, {"name", "left"}, {"mods", {"option"}}}, "Left", {"mod1"}},
-        {json{{"kind", "key"}, {"name", "tab"}, {"mods", {"fn"}}}, "Tab", {}},
-        {json{{"kind", "key"}, {"name", "esc"}}, "Escape", {}},
-    };
-    for (const Case& c : cases) {
+    std::vector<KeyCase> cases = commonKeyCases();
+    // fn holds no X modifier: the key comes alone.
+    cases.push_back({json{{"kind", "key"}, {"name", "tab"}, {"mods", {"fn"}}}, "Tab", {}});
+    for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.command.dump());
         const size_t from = logSize(app);
-        send({c.command});
-        const auto press = waitForEvent(
-            app, [&](const json& e) { return e.value("event", "") == "key-press" && e.value("name", "") == c.keyName; },
-            5s, from);
-        ASSERT_TRUE(press);
-        std::vector<std::string> state = (*press)["state"].get<std::vector<std::string>>();
-        for (const std::string& held : c.state)
-            EXPECT_NE(std::find(state.begin(), state.end(), held), state.end()) << held;
-        // Only the modifiers asked for are held.
-        for (const char* other : {"shift", "control", "mod1", "mod4"}) {
-            if (std::find(c.state.begin(), c.state.end(), other) == c.state.end()) {
-                EXPECT_EQ(std::find(state.begin(), state.end(), other), state.end()) << other;
-            }
-        }
+        if (!expectKeyWithModifiers(app, c)) continue;
         // ... and let go afterwards.
         EXPECT_TRUE(waitForEvent(
             app, [&](const json& e) { return e.value("event", "") == "key-release" && e.value("name", "") == c.keyName; },

@@ -13,17 +13,6 @@
 namespace drovane::desktop {
 namespace {
 
-// Places in the GTK fixture's window one, relative to its own window area.
-struct Place {
-    double x;
-    double y;
-};
-constexpr Place kAlpha{40, 48};
-constexpr Place kBeta{110, 48};
-constexpr Place kEntry{300, 48};
-constexpr Place kPad{100, 137};
-constexpr Place kScroll{520, 187};
-
 // GTK 3 on Wayland reports each wheel step twice: as a smooth amount to
 // the scrolled widget and as a step with a direction to the window.
 bool isWheelStep(const json& e, std::string_view direction) {
@@ -195,33 +184,10 @@ TEST(OtherToolkits, TextArrivesExactly) {
 }
 
 TEST_F(Input, NamedKeysArriveWithTheirModifiersHeld) {
-    struct Case {
-        json command;
-        const char* keyName;
-        std::vector<std::string> state;
-    };
-    const std::vector<Case> cases = {
-        {json{{"kind", "key"}, {"name", "return"}, {"mods", {"cmd", "shift"}}}, "Return", {"shift", "mod4"}},
-        {json{{"kind", "key"}, {"name", "page-down"}, {"mods", {"ctrl"}}}, "Page_Down", {"control"}},
-        {json{{"kind", "key"}, {"name", "left"}, {"mods", {"option"}}}, "Left", {"mod1"}},
-        {json{{"kind", "key"}, {"name", "esc"}}, "Escape", {}},
-    };
     send({command("click", at(kPad))});
-    for (const Case& c : cases) {
+    for (const KeyCase& c : commonKeyCases()) {
         SCOPED_TRACE(c.command.dump());
-        const size_t from = logSize(app);
-        send({c.command});
-        const auto press = waitForEvent(
-            app,
-            [&](const json& e) { return e.value("event", "") == "key-press" && e.value("name", "") == c.keyName; },
-            5s, from);
-        ASSERT_TRUE(press);
-        const std::vector<std::string> state = (*press)["state"].get<std::vector<std::string>>();
-        for (const char* modifier : {"shift", "control", "mod1", "mod4"}) {
-            const bool wanted = std::find(c.state.begin(), c.state.end(), modifier) != c.state.end();
-            const bool held = std::find(state.begin(), state.end(), modifier) != state.end();
-            EXPECT_EQ(held, wanted) << modifier;
-        }
+        expectKeyWithModifiers(app, c);
     }
 }
 
